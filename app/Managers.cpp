@@ -1,0 +1,4 @@
+#include "app/Managers.h"
+
+ErrorReporter Errors;
+SettingsFile Settings;

@@ -1,0 +1,4 @@
+#include "app/RuleList.h"
+
+RuleRow RuleBuffer;
+Queue<RuleRow> RuleList(&RuleBuffer);

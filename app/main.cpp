@@ -1,0 +1,5 @@
+#include "app/Entry.h"
+
+int main() {
+  EntryPoint();
+}
