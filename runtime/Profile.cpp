@@ -132,7 +132,8 @@ bool ProfileFile::Save() const {
   struct stat info {};
   mode_t mode = 0644;
   if (stat(path_.c_str(), &info) == 0) {
-    if (access(path_.c_str(), W_OK) != 0) return false;  // a read-only file stays as it is
+    // A read-only file stays as it is, even for a user who could override that.
+    if (access(path_.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0) return false;
     mode = info.st_mode & 07777;
   }
   std::string content;
