@@ -1,0 +1,354 @@
+#include "driver/DataFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "driver/Failure.h"
+
+struct DataFile {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  OwnerPassword password;
+  sqlite3* db = nullptr;
+  bool readOnly = false;
+  int users = 0;
+  bool denying = false;  // the uses deny every other open
+  int lockFd = -1;       // held while users > 0
+};
+
+namespace {
+
+constexpr int kBusyMilliseconds = 1000;
+constexpr off_t kSmallestPage = 512;
+constexpr char kPlainHeader[16] = "SQLite format 3";  // with its terminating zero
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::unique_ptr<DataFile>> files;
+};
+
+Registry& TheRegistry() {
+  static Registry* registry = new Registry;  // never destroyed: tables close during exit
+  return *registry;
+}
+
+DriverError FailErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return Fail(DRIVER_FILE_NOT_FOUND);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return Fail(DRIVER_ACCESS_DENIED);
+    default:
+      return Fail(DRIVER_DATA_FILE_ERROR, std::string("Data file error: ") + std::strerror(error));
+  }
+}
+
+void CloseConnection(DataFile& file) {
+  if (file.db != nullptr) SqlClose(file.db);
+  file.db = nullptr;
+}
+
+// Drops idle connections whose file is gone or has been replaced: their name
+// now means another file, which must be opened and keyed afresh.
+void DropStale(Registry& registry) {
+  std::erase_if(registry.files, [](const std::unique_ptr<DataFile>& file) {
+    if (file->users > 0) return false;
+    struct stat now {};
+    const bool same = stat(file->path.c_str(), &now) == 0 && now.st_dev == file->device &&
+                      now.st_ino == file->inode;
+    if (!same) CloseConnection(*file);
+    return !same;
+  });
+}
+
+DataFile* Find(Registry& registry, dev_t device, ino_t inode) {
+  for (auto& file : registry.files) {
+    if (file->device == device && file->inode == inode) return file.get();
+  }
+  return nullptr;
+}
+
+void Forget(Registry& registry, DataFile* file) {
+  CloseConnection(*file);
+  std::erase_if(registry.files,
+                [file](const std::unique_ptr<DataFile>& f) { return f.get() == file; });
+}
+
+// What the bytes on disk say before any key is tried: an empty file, a plain
+// SQLite database and a size that is no whole number of pages are not data
+// files of this driver, whatever the password.
+DriverError CheckShape(int fd, const struct stat& st) {
+  if (!S_ISREG(st.st_mode))
+    return Fail(DRIVER_NOT_A_DATA_FILE, "Not a data file: not a plain file");
+  if (st.st_size == 0) return Fail(DRIVER_NOT_A_DATA_FILE, "Not a data file: the file is empty");
+  char header[sizeof kPlainHeader] = {};
+  if (pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      std::memcmp(header, kPlainHeader, sizeof header) == 0) {
+    return Fail(DRIVER_NOT_A_DATA_FILE, "Not a data file: the file is not encrypted");
+  }
+  if (st.st_size % kSmallestPage != 0) {
+    return Fail(DRIVER_NOT_A_DATA_FILE, "Data file is damaged: it ends inside a page");
+  }
+  return DRIVER_OK;
+}
+
+// Opens a connection to `file.path`, which must be a data file or empty.
+DriverError Connect(DataFile& file, int extraFlags) {
+  static std::once_flag quiet;
+  const int code = SqlOpen(file.path.c_str(), &file.db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | extraFlags);
+  if (code != SQLITE_OK) {
+    const DriverError failure =
+        code == SQLITE_CANTOPEN ? Fail(DRIVER_ACCESS_DENIED, {}, code, SqlMessage(file.db, code))
+                                : SqlFailure(file.db, code, DRIVER_ACCESS_DENIED);
+    CloseConnection(file);
+    return failure;
+  }
+  // SQLCipher writes its decryption failures to standard error; a wrong
+  // password is reported through the driver's errors instead.
+  std::call_once(quiet, [&] { SqlQuietLog(file.db); });
+  SqlBusyTimeout(file.db, kBusyMilliseconds);
+  file.readOnly = SqlReadOnly(file.db) == 1;
+  return DRIVER_OK;
+}
+
+DriverError Key(DataFile& file) {
+  if (SqlKey(file.db, file.password.view()) != SQLITE_OK) {
+    return Fail(DRIVER_DATA_FILE_ERROR, "Data file error: the data file cannot be encrypted");
+  }
+  return DRIVER_OK;
+}
+
+// Reads the file's schema, which decrypts its first page: the password and the
+// file's integrity show here. Also notices a file changed since it was keyed.
+DriverError Verify(DataFile& file) {
+  const int code = SqlExec(file.db, "SELECT count(*) FROM sqlite_schema");
+  if (code == SQLITE_OK) return DRIVER_OK;
+  if (code == SQLITE_NOTADB) {
+    return Fail(DRIVER_OWNER_PASSWORD, "Wrong owner password, or the data file is damaged", code,
+                SqlMessage(file.db, code));
+  }
+  return SqlFailure(file.db, code, DRIVER_ACCESS_DENIED);
+}
+
+bool TakeLock(int fd, Sharing sharing) {
+  return flock(fd, (sharing == Sharing::DenyOthers ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
+}
+
+// The first use of a file that no instance of this process is using: takes the
+// sharing lock on a descriptor of its own, then opens and keys the connection
+// when there is no fitting one. Called with the registry locked.
+DriverError FirstUse(Registry& registry, const std::string& path, const OwnerPassword& password,
+                     Access access, Sharing sharing, DataFile** result) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(errno);
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    return FailErrno(error);
+  }
+  if (!TakeLock(fd, sharing)) {
+    close(fd);
+    return Fail(DRIVER_ACCESS_DENIED);
+  }
+  DataFile* file = Find(registry, st.st_dev, st.st_ino);
+  if (file != nullptr &&
+      (!(file->password == password) || (access == Access::Write && file->readOnly))) {
+    Forget(registry, file);  // keyed with another password, or opened while it could not be written
+    file = nullptr;
+  }
+  DriverError failure = CheckShape(fd, st);
+  if (failure == DRIVER_OK && file == nullptr) {
+    auto fresh = std::make_unique<DataFile>();
+    fresh->path = path;
+    fresh->device = st.st_dev;
+    fresh->inode = st.st_ino;
+    fresh->password = password;
+    failure = Connect(*fresh, 0);
+    if (failure == DRIVER_OK && access == Access::Write && fresh->readOnly) {
+      failure = Fail(DRIVER_ACCESS_DENIED);
+    }
+    if (failure == DRIVER_OK) failure = Key(*fresh);
+    if (failure != DRIVER_OK) {
+      CloseConnection(*fresh);
+    } else {
+      file = fresh.get();
+      registry.files.push_back(std::move(fresh));
+    }
+  }
+  if (failure == DRIVER_OK) failure = Verify(*file);
+  if (failure != DRIVER_OK) {
+    if (file != nullptr) Forget(registry, file);
+    close(fd);
+    return failure;
+  }
+  file->lockFd = fd;
+  file->users = 1;
+  file->denying = sharing == Sharing::DenyOthers;
+  *result = file;
+  return DRIVER_OK;
+}
+
+DriverError Acquire(Registry& registry, const std::string& path, const OwnerPassword& password,
+                    Access access, Sharing sharing, DataFile** result) {
+  DropStale(registry);
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return FailErrno(errno);
+  DataFile* file = Find(registry, st.st_dev, st.st_ino);
+  if (file == nullptr || file->users == 0) {
+    return FirstUse(registry, path, password, access, sharing, result);
+  }
+  // In use already: the lock is held, and no descriptor of the file may be
+  // opened and closed here, as closing one would drop SQLCipher's own locks.
+  if (!(file->password == password)) {
+    return Fail(DRIVER_OWNER_PASSWORD, "Wrong owner password, or the data file is damaged");
+  }
+  if (file->denying || sharing == Sharing::DenyOthers) return Fail(DRIVER_ACCESS_DENIED);
+  if (access == Access::Write && file->readOnly) return Fail(DRIVER_ACCESS_DENIED);
+  ++file->users;
+  *result = file;
+  return DRIVER_OK;
+}
+
+}  // namespace
+
+OwnerPassword::~OwnerPassword() {
+  explicit_bzero(chars_.data(), chars_.size());
+}
+
+DriverError OwnerPassword::Load(const char* setting) {
+  const char* value = std::getenv(setting);
+  if (value == nullptr || *value == '\0') {
+    return Fail(DRIVER_OWNER_PASSWORD,
+                std::string("Owner password missing: the setting ") + setting + " is not set");
+  }
+  if (std::strlen(value) != chars_.size()) {
+    return Fail(DRIVER_OWNER_PASSWORD, std::string("Owner password in the setting ") + setting +
+                                           " is not 8 characters long");
+  }
+  std::memcpy(chars_.data(), value, chars_.size());
+  return DRIVER_OK;
+}
+
+bool OwnerPassword::operator==(const OwnerPassword& other) const {
+  return chars_ == other.chars_;
+}
+
+DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password, Access access,
+                            Sharing sharing, DataFile** file) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  return Acquire(registry, path, password, access, sharing, file);
+}
+
+DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword& password,
+                                    DataFile** result, bool* created) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  *created = false;
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    return Acquire(registry, path, password, Access::Write, Sharing::DenyNone, result);
+  }
+  if (fd < 0) return FailErrno(errno);
+  struct stat st {};
+  fstat(fd, &st);
+  flock(fd, LOCK_EX | LOCK_NB);  // a file this call has just made: nobody else holds it
+  auto fresh = std::make_unique<DataFile>();
+  fresh->path = path;
+  fresh->device = st.st_dev;
+  fresh->inode = st.st_ino;
+  fresh->password = password;
+  DriverError failure = Connect(*fresh, SQLITE_OPEN_CREATE);
+  if (failure == DRIVER_OK) failure = Key(*fresh);
+  if (failure != DRIVER_OK) {
+    CloseConnection(*fresh);
+    unlink(path.c_str());
+    close(fd);
+    return failure;
+  }
+  fresh->lockFd = fd;
+  fresh->users = 1;
+  fresh->denying = true;
+  *result = fresh.get();
+  *created = true;
+  registry.files.push_back(std::move(fresh));
+  return DRIVER_OK;
+}
+
+void DataFileRemoveCreated(DataFile* file) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const std::string path = file->path;
+  const int fd = file->lockFd;
+  Forget(registry, file);
+  unlink(path.c_str());
+  close(fd);
+}
+
+void DataFileRelease(DataFile* file) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  if (--file->users > 0) return;
+  close(file->lockFd);  // the connection is idle now, so SQLCipher holds no lock of its own
+  file->lockFd = -1;
+  file->denying = false;
+}
+
+sqlite3* DataFileConnection(const DataFile* file) {
+  return file->db;
+}
+
+DriverError SqlFailure(sqlite3* db, int code, DriverError busy) {
+  const std::string message = SqlMessage(db, code);
+  switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Fail(busy, {}, code, message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Fail(DRIVER_NOT_A_DATA_FILE, "Data file is damaged", code, message);
+    default:
+      return Fail(DRIVER_DATA_FILE_ERROR, "Data file error: " + message, code, message);
+  }
+}
+
+std::string_view PlatformErrorText(DriverError code) {
+  switch (code) {
+    case DRIVER_FILE_NOT_FOUND:
+      return "File Not Found";
+    case DRIVER_ACCESS_DENIED:
+      return "Access Denied";
+    case DRIVER_RECORD_NOT_AVAILABLE:
+      return "Record Not Available";
+    case DRIVER_RECORD_HELD:
+      return "Record Is Already Held";
+    case DRIVER_KEY_MUST_BE_REBUILT:
+      return "Key File Must Be Rebuilt";
+    case DRIVER_FILE_ALREADY_OPEN:
+      return "File Already Open";
+    case DRIVER_NO_CREATE_ATTRIBUTE:
+      return "No Create Attribute";
+    case DRIVER_TABLE_NOT_OPEN:
+      return "Table Not Open";
+    case DRIVER_UNKNOWN_OPTION:
+      return "Unknown Option";
+    default:
+      return "Data file error";
+  }
+}

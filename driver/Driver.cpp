@@ -1,0 +1,349 @@
+#include "driver/Driver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "driver/DataFile.h"
+#include "driver/Failure.h"
+#include "driver/Instance.h"
+#include "driver/TableSchema.h"
+#include "runtime/Text.h"
+#include "runtime/Thread.h"
+
+Instance::~Instance() {
+  for (sqlite3_stmt* statement : byKey) SqlFinalize(statement);
+  SqlFinalize(atPosition);
+  SqlFinalize(inRecordOrder);
+  if (file != nullptr) DataFileRelease(file);
+}
+
+namespace {
+
+constexpr int64_t kFirstPosition = std::numeric_limits<int64_t>::min();
+
+int32_t InstanceId(const Table& table) {
+  return table.threaded() ? ThreadNumber() : 0;
+}
+
+// The running thread's open instance, or nullptr. Called with the table's
+// instances locked.
+Instance* Find(TableInstances& instances, int32_t id) {
+  for (auto& [owner, instance] : instances.open) {
+    if (owner == id) return instance.get();
+  }
+  return nullptr;
+}
+
+// The running thread's instance of `table`, for one operation. The lock only
+// guards the list: an instance is used by its own thread alone.
+Instance* Current(Table& table) {
+  TableInstances& instances = table.instances();
+  std::lock_guard lock(instances.mutex);
+  return Find(instances, InstanceId(table));
+}
+
+DriverError NotOpen() {
+  return Fail(DRIVER_TABLE_NOT_OPEN);
+}
+
+void StartReading(Instance& instance, sqlite3_stmt* statement) {
+  if (instance.reading != nullptr) SqlReset(instance.reading);
+  instance.reading = statement;
+  instance.atEnd = false;
+}
+
+DriverError DoesNotFit(const Table& table, int field, int64_t position, const std::string& what) {
+  return Fail(DRIVER_VALUE_DOES_NOT_FIT,
+              "Value does not fit its field: " + ColumnName(table, field) + " of record " +
+                  std::to_string(position) + " " + what);
+}
+
+std::pair<int64_t, int64_t> NumberRange(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Byte:
+      return {0, std::numeric_limits<uint8_t>::max()};
+    case FieldKind::Short:
+      return {std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()};
+    default:
+      return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  }
+}
+
+// Stores `value`, which is inside the kind's range, in native byte order.
+void StoreNumber(unsigned char* place, FieldKind kind, int64_t value) {
+  if (kind == FieldKind::Byte) {
+    *place = static_cast<uint8_t>(value);
+  } else if (kind == FieldKind::Short) {
+    const auto v = static_cast<int16_t>(value);
+    std::memcpy(place, &v, sizeof v);
+  } else {
+    const auto v = static_cast<int32_t>(value);
+    std::memcpy(place, &v, sizeof v);
+  }
+}
+
+int64_t LoadNumber(const char* place, FieldKind kind) {
+  if (kind == FieldKind::Byte) return static_cast<uint8_t>(*place);
+  if (kind == FieldKind::Short) {
+    int16_t v;
+    std::memcpy(&v, place, sizeof v);
+    return v;
+  }
+  int32_t v;
+  std::memcpy(&v, place, sizeof v);
+  return v;
+}
+
+// Copies the row that `statement` stands on into the record buffer, through
+// the instance's scratch record so that a value that does not fit leaves the
+// buffer as it was. Column 0 is the row number, column i field i.
+DriverError TakeRow(const Table& table, Instance& instance, sqlite3_stmt* statement) {
+  const TypeDescriptor& record = *table.declaration().record;
+  const int64_t position = SqlColumnInt64(statement, 0);
+  unsigned char* out = instance.scratch.data();
+  for (size_t i = 0; i < record.fields.size(); ++i) {
+    const FieldDescriptor& field = record.fields[i];
+    const int column = static_cast<int>(i + 1);
+    const int type = SqlColumnType(statement, column);
+    if (type == SQLITE_NULL) return DoesNotFit(table, column, position, "holds no value");
+    if (field.kind == FieldKind::Text) {
+      if (type == SQLITE_BLOB)
+        return DoesNotFit(table, column, position, "holds bytes, not a text");
+      const std::string_view text = TextClip(SqlColumnText(statement, column));
+      if (text.size() > field.length) {
+        return DoesNotFit(table, column, position,
+                          "has " + std::to_string(text.size()) + " characters, the field holds " +
+                              std::to_string(field.length));
+      }
+      std::memcpy(out + field.offset, text.data(), text.size());
+      std::memset(out + field.offset + text.size(), ' ', field.length - text.size());
+      continue;
+    }
+    if (type != SQLITE_INTEGER) return DoesNotFit(table, column, position, "is not a whole number");
+    const int64_t value = SqlColumnInt64(statement, column);
+    const auto [low, high] = NumberRange(field.kind);
+    if (value < low || value > high) {
+      return DoesNotFit(table, column, position,
+                        "is " + std::to_string(value) + ", outside " + std::to_string(low) +
+                            " to " + std::to_string(high));
+    }
+    StoreNumber(out + field.offset, field.kind, value);
+  }
+  std::memcpy(table.declaration().buffer, out, record.size);
+  instance.position = position;
+  return Succeed();
+}
+
+DriverError Prepare(sqlite3* db, const std::string& sql, sqlite3_stmt** statement) {
+  const int code = SqlPrepare(db, sql, statement);
+  return code == SQLITE_OK ? DRIVER_OK : SqlFailure(db, code, DRIVER_ACCESS_DENIED);
+}
+
+DriverError PrepareStatements(const Table& table, Instance& instance) {
+  sqlite3* db = DataFileConnection(instance.file);
+  if (DriverError failure = Prepare(db, SelectInRecordOrderSql(table), &instance.inRecordOrder)) {
+    return failure;
+  }
+  if (DriverError failure = Prepare(db, SelectAtPositionSql(table), &instance.atPosition)) {
+    return failure;
+  }
+  for (const Key* key : table.declaration().keys) {
+    instance.byKey.push_back(nullptr);
+    if (DriverError failure = Prepare(db, SelectByKeySql(*key), &instance.byKey.back())) {
+      return failure;
+    }
+  }
+  return DRIVER_OK;
+}
+
+// Runs `sql` statements inside one write transaction; the first failure rolls
+// the whole transaction back.
+DriverError InTransaction(sqlite3* db, const std::vector<std::string>& sql) {
+  int code = SqlExec(db, "BEGIN IMMEDIATE");
+  if (code != SQLITE_OK) return SqlFailure(db, code, DRIVER_ACCESS_DENIED);
+  for (const std::string& statement : sql) {
+    code = SqlExec(db, statement.c_str());
+    if (code != SQLITE_OK) break;
+  }
+  if (code == SQLITE_OK) code = SqlExec(db, "COMMIT");
+  if (code == SQLITE_OK) return DRIVER_OK;
+  const DriverError failure = SqlFailure(db, code, DRIVER_ACCESS_DENIED);
+  SqlExec(db, "ROLLBACK");
+  return failure;
+}
+
+std::vector<std::string> KeySql(const Table& table) {
+  std::vector<std::string> sql;
+  for (const Key* key : table.declaration().keys) sql.push_back(CreateIndexSql(*key));
+  return sql;
+}
+
+}  // namespace
+
+DriverError DriverOpen(Table& table, uint8_t mode) {
+  TableInstances& instances = table.instances();
+  std::lock_guard lock(instances.mutex);
+  const int32_t id = InstanceId(table);
+  if (Find(instances, id) != nullptr) return Fail(DRIVER_FILE_ALREADY_OPEN);
+  OwnerPassword password;
+  if (DriverError failure = password.Load(table.declaration().ownerPasswordSetting)) return failure;
+  const Access access = (mode & 0x03) == OPEN_READ ? Access::Read : Access::Write;
+  const Sharing sharing = (mode & 0x70) == OPEN_DENY_NONE ? Sharing::DenyNone : Sharing::DenyOthers;
+  auto instance = std::make_unique<Instance>();
+  if (DriverError failure =
+          DataFileAcquire(table.fileName(), password, access, sharing, &instance->file)) {
+    return failure;
+  }
+  if (DriverError failure = CheckTable(DataFileConnection(instance->file), table)) return failure;
+  if (DriverError failure = PrepareStatements(table, *instance)) return failure;
+  instance->scratch.resize(table.declaration().record->size);
+  StartReading(*instance, instance->inRecordOrder);
+  SqlBindInt64(instance->inRecordOrder, 1, kFirstPosition);
+  instances.open.emplace_back(id, std::move(instance));
+  return Succeed();
+}
+
+DriverError DriverCreate(Table& table) {
+  if ((table.declaration().attributes & TABLE_CREATABLE) == 0) {
+    return Fail(DRIVER_NO_CREATE_ATTRIBUTE);
+  }
+  OwnerPassword password;
+  if (DriverError failure = password.Load(table.declaration().ownerPasswordSetting)) return failure;
+  DataFile* file = nullptr;
+  bool created = false;
+  if (DriverError failure = DataFileAcquireCreating(table.fileName(), password, &file, &created)) {
+    return failure;
+  }
+  sqlite3* db = DataFileConnection(file);
+  DriverError result = created ? DRIVER_FILE_NOT_FOUND : CheckTableExists(db, table);
+  if (result == DRIVER_FILE_NOT_FOUND) {
+    std::vector<std::string> sql = KeySql(table);
+    sql.insert(sql.begin(), CreateTableSql(table));
+    result = InTransaction(db, sql);
+  }
+  if (result != DRIVER_OK && created) {
+    DataFileRemoveCreated(file);
+  } else {
+    DataFileRelease(file);
+  }
+  return result == DRIVER_OK ? Succeed() : result;
+}
+
+DriverError DriverBuildKeys(Table& table) {
+  OwnerPassword password;
+  if (DriverError failure = password.Load(table.declaration().ownerPasswordSetting)) return failure;
+  DataFile* file = nullptr;
+  if (DriverError failure =
+          DataFileAcquire(table.fileName(), password, Access::Write, Sharing::DenyNone, &file)) {
+    return failure;
+  }
+  sqlite3* db = DataFileConnection(file);
+  DriverError result = CheckTableExists(db, table);
+  if (result == DRIVER_OK) {
+    std::vector<std::string> sql;
+    for (const Key* key : table.declaration().keys) {
+      sql.push_back(DropIndexSql(*key));
+      sql.push_back(CreateIndexSql(*key));
+    }
+    result = InTransaction(db, sql);
+  }
+  DataFileRelease(file);
+  return result == DRIVER_OK ? Succeed() : result;
+}
+
+void DriverClose(Table& table) {
+  TableInstances& instances = table.instances();
+  std::lock_guard lock(instances.mutex);
+  const int32_t id = InstanceId(table);
+  std::erase_if(instances.open, [id](const auto& entry) { return entry.first == id; });
+}
+
+DriverError DriverSendOption(Table& /*table*/, std::string_view option) {
+  if (option.starts_with("Recover=")) return Succeed();
+  return Fail(DRIVER_UNKNOWN_OPTION);
+}
+
+DriverError DriverSet(Table& table) {
+  Instance* instance = Current(table);
+  if (instance == nullptr) return NotOpen();
+  StartReading(*instance, instance->inRecordOrder);
+  SqlBindInt64(instance->inRecordOrder, 1, kFirstPosition);
+  return Succeed();
+}
+
+DriverError DriverSetByKey(const Key& key) {
+  Table& table = *key.table;
+  Instance* instance = Current(table);
+  if (instance == nullptr) return NotOpen();
+  const auto& keys = table.declaration().keys;
+  const size_t index =
+      static_cast<size_t>(std::find(keys.begin(), keys.end(), &key) - keys.begin());
+  sqlite3_stmt* statement = instance->byKey[index];
+  StartReading(*instance, statement);
+  const auto* buffer = static_cast<const char*>(table.declaration().buffer);
+  int parameter = 1;
+  for (int component : key.components) {
+    const FieldDescriptor& field =
+        table.declaration().record->fields[static_cast<size_t>(component - 1)];
+    const char* place = buffer + field.offset;
+    if (field.kind == FieldKind::Text) {
+      SqlBindText(statement, parameter++, TextClip({place, field.length}));
+    } else {
+      SqlBindInt64(statement, parameter++, LoadNumber(place, field.kind));
+    }
+  }
+  return Succeed();
+}
+
+DriverError DriverNext(Table& table) {
+  Instance* instance = Current(table);
+  if (instance == nullptr) return NotOpen();
+  if (instance->atEnd) return Fail(DRIVER_RECORD_NOT_AVAILABLE);
+  const int code = SqlStep(instance->reading);
+  if (code == SQLITE_ROW) return TakeRow(table, *instance, instance->reading);
+  if (code == SQLITE_DONE) {
+    instance->atEnd = true;
+    SqlReset(instance->reading);
+    return Fail(DRIVER_RECORD_NOT_AVAILABLE);
+  }
+  const DriverError failure =
+      SqlFailure(DataFileConnection(instance->file), code, DRIVER_RECORD_HELD);
+  if (failure != DRIVER_RECORD_HELD) {
+    // The statement cannot go on after a failure; the reading ends here.
+    instance->atEnd = true;
+    SqlReset(instance->reading);
+  }
+  return failure;
+}
+
+std::optional<int64_t> DriverPosition(Table& table) {
+  Instance* instance = Current(table);
+  return instance == nullptr ? std::nullopt : instance->position;
+}
+
+DriverError DriverGetAt(Table& table, int64_t position) {
+  Instance* instance = Current(table);
+  if (instance == nullptr) return NotOpen();
+  sqlite3_stmt* statement = instance->atPosition;
+  SqlReset(statement);
+  SqlBindInt64(statement, 1, position);
+  const int code = SqlStep(statement);
+  DriverError result;
+  if (code == SQLITE_ROW) {
+    result = TakeRow(table, *instance, statement);
+  } else if (code == SQLITE_DONE) {
+    result = Fail(DRIVER_RECORD_NOT_AVAILABLE);
+  } else {
+    result = SqlFailure(DataFileConnection(instance->file), code, DRIVER_RECORD_HELD);
+  }
+  SqlReset(statement);
+  if (result == DRIVER_OK) {
+    StartReading(*instance, instance->inRecordOrder);
+    instance->atEnd = position == std::numeric_limits<int64_t>::max();
+    if (!instance->atEnd) SqlBindInt64(instance->inRecordOrder, 1, position + 1);
+  }
+  return result;
+}

@@ -1,0 +1,66 @@
+// The demo data file that scripts/make-demo-data makes from data/*.sql with the
+// sqlcipher shell: the driver takes it as its own, and the script keeps what is
+// already there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/Driver.h"
+#include "tests/driver/TestTables.h"
+#include "tests/fakes/ChildProcess.h"
+#include "tests/fakes/TempDir.h"
+
+namespace {
+
+constexpr uint8_t kReadDenyNone = OPEN_READ | OPEN_DENY_NONE;
+const std::string kScript = QEL_SOURCE_DIR "/scripts/make-demo-data";
+
+TEST(DemoDataTest, ScriptMakesAFileThatTheDriverReadsAsItsOwn) {
+  TempDir dir;
+  UsePassword();
+  const ChildResult made = RunChild(kScript, dir.path().string());
+  ASSERT_EQ(made.exitCode, 0) << made.stderrText;
+  EXPECT_EQ(dir.listing(), "MORVANE.RDB");
+
+  TestTables t(dir.path().string());
+  ASSERT_EQ(DriverOpen(t.cct, kReadDenyNone), DRIVER_OK);
+  ASSERT_EQ(DriverOpen(t.ccp, kReadDenyNone), DRIVER_OK);
+  std::vector<std::string> cardTypes;
+  while (DriverNext(t.cct) == DRIVER_OK) {
+    EXPECT_EQ(t.cardType.MOD10CHECK, 1);
+    cardTypes.push_back(std::string(t.cardType.CARDTYPE.clip()));
+  }
+  EXPECT_EQ(cardTypes, (std::vector<std::string>{"Visa", "Mastercard", "American Express",
+                                                 "Discover", "Diners Club", "JCB"}));
+  t.prefix.CARDTYPE.store("American Express");
+  DriverSetByKey(t.prefixKey);
+  std::vector<std::string> amex;
+  while (DriverNext(t.ccp) == DRIVER_OK && t.prefix.CARDTYPE.clip() == "American Express") {
+    amex.push_back(std::string(t.prefix.PREFIXNO.clip()) + "/" +
+                   std::to_string(t.prefix.NUMBERLENGTH));
+  }
+  EXPECT_EQ(amex, (std::vector<std::string>{"34/15", "37/15"}));
+
+  const std::string bytes = dir.read("MORVANE.RDB");
+  for (const char* plain : {"Mastercard", "American Express", "6011"}) {
+    EXPECT_EQ(bytes.find(plain), std::string::npos) << plain;
+  }
+}
+
+TEST(DemoDataTest, ScriptKeepsAnExistingFileAndNeedsAPasswordOfEightCharacters) {
+  TempDir dir;
+  UsePassword();
+  dir.write("MORVANE.RDB", "kept");
+  EXPECT_NE(RunChild(kScript, dir.path().string()).exitCode, 0);
+  EXPECT_EQ(dir.read("MORVANE.RDB"), "kept");
+
+  TempDir empty;
+  UsePassword(nullptr);
+  EXPECT_NE(RunChild(kScript, empty.path().string()).exitCode, 0);
+  EXPECT_NE(RunChild(kScript, empty.path().string(), {{"QEL_OWNER_PASSWORD", "short"}}).exitCode,
+            0);
+  EXPECT_EQ(empty.listing(), "");
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// Processes for the tests of sharing and rights: a child that runs a test's
+// body, with fewer rights when asked, and another process that holds a table.
+#pragma once
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Runs `body` in a child process and gives its exit code (-1 after a signal).
+// A child that is to run without the right to write files that other users
+// own drops root's rights first; it exits 77 when it cannot.
+enum class Rights { Same, Unprivileged };
+inline int InChild(const std::function<int()>& body, Rights rights = Rights::Same) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (rights == Rights::Unprivileged && geteuid() == 0) {
+      const passwd* nobody = getpwnam("nobody");
+      if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        _exit(77);
+    }
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Another process (tests/driver/Holder.cpp) that holds the prefix table of
+// "DIR/MORVANE.RDB" open in `mode` until this object goes; the constructor
+// returns once it holds the table or has failed to.
+class Holder {
+ public:
+  Holder(const std::string& dir, uint8_t mode) {
+    int ready[2];
+    int release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(release[0], STDIN_FILENO);
+      dup2(ready[1], STDOUT_FILENO);
+      for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+      const std::string modeText = std::to_string(mode);
+      execl(QEL_DRIVER_HOLDER, QEL_DRIVER_HOLDER, dir.c_str(), modeText.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char result = 'n';
+    if (read(ready[0], &result, 1) != 1) result = 'n';
+    close(ready[0]);
+    holds_ = result == 'y';
+  }
+  ~Holder() {
+    if (pid_ <= 0) return;
+    close(release_);
+    waitpid(pid_, nullptr, 0);
+  }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  bool holds() const { return holds_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  bool holds_ = false;
+};
