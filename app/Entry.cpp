@@ -7,8 +7,10 @@
 #include "app/RuleList.h"
 #include "classlib/ClassLibraryModules.h"
 #include "driver/DriverModule.h"
+#include "runtime/ControlKinds.h"
 #include "runtime/Program.h"
 #include "runtime/RuntimeModules.h"
+#include "runtime/qt/QtModules.h"
 
 namespace {
 
@@ -25,7 +27,8 @@ const ModuleInitializer kProgramModules[] = {
 std::span<const ModuleInitializer> ImageModuleTable() {
   static const std::vector<ModuleInitializer> table = [] {
     std::vector<ModuleInitializer> modules(std::begin(kProgramModules), std::end(kProgramModules));
-    for (auto layer : {ClassLibraryModules(), DriverModules(), RuntimeModules()}) {
+    for (auto layer :
+         {ClassLibraryModules(), DriverModules(), QtRuntimeModules(), RuntimeModules()}) {
       modules.insert(modules.end(), layer.begin(), layer.end());
     }
     return modules;
@@ -55,7 +58,16 @@ void InitModuleData(int flag) {
   VcrRequest = 0;
 }
 
-void RegisterControlKinds(int /*flag*/) {}
+// The five kinds of control that the main window is made of; the exit step
+// has nothing to undo.
+void RegisterControlKinds(int flag) {
+  if (flag != INIT_START) return;
+  InstallStringControlFactory();
+  InstallImageControlFactory();
+  InstallEntryControlFactory();
+  InstallButtonControlFactory();
+  InstallListControlFactory();
+}
 
 void EntryPoint() {
   RuntimeStartup(ModuleDescriptor{ImageModuleTable()}, nullptr);

@@ -2,14 +2,24 @@
 
 #include <array>
 
+#include "runtime/ControlKinds.h"
+
 namespace {
 
-// The class library's managers are set up by the program's own steps, so its
-// initialisers have nothing to prepare; they keep their places in the table.
+// The class library's managers are set up by the program's own steps, so
+// three of its initialisers have nothing to prepare; they keep their places in
+// the table.
 void InitErrorMessages(int /*flag*/) {}
 void InitFileManagers(int /*flag*/) {}
 void InitWindowManagers(int /*flag*/) {}
-void InitClassLibraryControls(int /*flag*/) {}
+
+// The kinds of control that the class library's own windows use.
+void InitClassLibraryControls(int flag) {
+  if (flag != INIT_START) return;
+  InstallEntryControlFactory();
+  InstallButtonControlFactory();
+  InstallListControlFactory();
+}
 
 constexpr std::array<ModuleInitializer, 4> kModules = {{
     {"class library errors", 5, InitErrorMessages},

@@ -12,8 +12,19 @@
 #include <type_traits>
 #include <vector>
 
+// The operations of a queue that need not know its row type, for the class
+// library's lists that fill a queue of the program's rows.
+class QueueBase {
+ public:
+  virtual ~QueueBase() = default;
+  virtual size_t Records() const = 0;
+  virtual void Add() = 0;
+  virtual bool Get(size_t position) = 0;
+  virtual void Free() = 0;
+};
+
 template <typename Row>
-class Queue {
+class Queue final : public QueueBase {
   static_assert(std::is_trivially_copyable_v<Row>, "queue rows are copied as bytes");
 
  public:
@@ -23,16 +34,16 @@ class Queue {
   Row* Buffer() const { return buffer_; }
 
   // Number of rows; 0 for an empty queue.
-  size_t Records() const { return rows_.size(); }
+  size_t Records() const override { return rows_.size(); }
 
   // Appends a copy of the row buffer. Does nothing while no buffer is bound.
-  void Add() {
+  void Add() override {
     if (buffer_ != nullptr) rows_.push_back(*buffer_);
   }
 
   // Copies row `position` (1-based) into the buffer. Returns false, leaving the
   // buffer as it was, when there is no such row.
-  bool Get(size_t position) {
+  bool Get(size_t position) override {
     if (buffer_ == nullptr || position < 1 || position > rows_.size()) return false;
     std::memcpy(static_cast<void*>(buffer_), &rows_[position - 1], sizeof(Row));
     return true;
@@ -44,7 +55,7 @@ class Queue {
   }
 
   // Removes every row; the storage is kept for the next use.
-  void Free() { rows_.clear(); }
+  void Free() override { rows_.clear(); }
 
   // Removes every row and frees the storage.
   void Release() {

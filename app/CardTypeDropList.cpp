@@ -1,0 +1,31 @@
+#include "app/CardTypeDropList.h"
+
+#include "app/Dictionary.h"
+#include "app/Globals.h"
+#include "app/PrefixFile.h"
+#include "app/RuleList.h"
+#include "app/Tables.h"
+#include "classlib/Level.h"
+#include "driver/Driver.h"
+
+void CardTypeDropList::ListOnAccepted() {
+  RebuildCardRules(*this);
+}
+
+void RebuildCardRules(CardTypeDropList& list) {
+  list.ListOnAcceptedBase();
+  if (RuleList.Records() > 0) RuleList.Free();
+  PrefixRec.CARDTYPE = CardTypeRec.CARDTYPE;
+  // A positioning error is only recorded; it shows in the reads that follow.
+  DriverSetByKey(CCP_KeyCardType);
+  for (;;) {
+    // 5 (the end, or a read error that has been reported) and 3 end it.
+    if (PrefixFileRef->FileNextRecord() != LEVEL_BENIGN) break;
+    if (!(PrefixRec.CARDTYPE.view() == SelectedCardType.view())) continue;
+    RuleBuffer.CARDTYPE = CardTypeRec.CARDTYPE;
+    RuleBuffer.NUMPREFIX = PrefixRec.PREFIXNO;
+    RuleBuffer.NUMLENGTH = PrefixRec.NUMBERLENGTH;
+    RuleBuffer.MOD10RULE = CardTypeRec.MOD10CHECK;
+    RuleList.Add();
+  }
+}

@@ -1,0 +1,68 @@
+// The anchor of the start-up and press benchmarks: a bare Qt dialog with the
+// same controls as qel's window, plus one SQLCipher key derivation over the
+// data file named by BENCH_DATA_FILE (password in QEL_OWNER_PASSWORD).
+// It reports through the same probe as qel (BenchProbe.cpp).
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void DeriveKeyOnce() {
+  const char* file = std::getenv("BENCH_DATA_FILE");
+  const char* password = std::getenv("QEL_OWNER_PASSWORD");
+  if (file == nullptr || password == nullptr) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file, &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    const std::string key = "PRAGMA key = '" + std::string(password) + "'";
+    sqlite3_exec(db, key.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  DeriveKeyOnce();
+  QDialog dialog;
+  dialog.setWindowTitle("Tessaline");
+  dialog.setFixedSize(302, 195);
+  auto label = [&](const char* text, int x, int y) {
+    auto* l = new QLabel(text, &dialog);
+    l->move(x, y);
+  };
+  label("Quendrel  Demo", 94, 2);
+  auto* image = new QLabel(&dialog);
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::darkBlue);
+  image->setPixmap(pixmap);
+  image->setGeometry(16, 24, 37, 34);
+  label("Card Type :", 82, 23);
+  auto* list = new QComboBox(&dialog);
+  list->setGeometry(142, 23, 153, 16);
+  list->addItems({"Visa", "Mastercard", "American Express"});
+  list->setMaxVisibleItems(5);
+  label("Card Number :", 69, 47);
+  auto* entry = new QLineEdit(&dialog);
+  entry->setMaxLength(20);
+  entry->setGeometry(142, 47, 151, 16);
+  auto* button = new QPushButton("Validate", &dialog);
+  button->setAutoDefault(false);
+  button->setGeometry(181, 72, 67, 23);
+  for (int i = 0; i < 7; ++i) label("A line of acknowledgement and contact text", 10, 99 + 14 * i);
+  QObject::connect(button, &QPushButton::clicked, &dialog,
+                   [&] { QMessageBox::warning(&dialog, "Verified", "Valid CC Number"); });
+  dialog.show();
+  return app.exec();
+}
