@@ -44,9 +44,12 @@ int QtMessageBoxes::Show(const MessageBoxRequest& request) {
                                 : 0;
   box.setDefaultButton(buttons[chosenDefault]);
 
+  const QPointer<QWidget> window = owner;
   box.exec();
   const int pressed =
       static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()))) + 1;
+  // Not every window system hands the activation back to the owner by itself.
+  if (window != nullptr) window->activateWindow();
   if (focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
   return pressed;
 }

@@ -1,0 +1,200 @@
+#include "tests/support/Player.h"
+
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "tests/support/BoxAnswerer.h"
+
+namespace player {
+namespace {
+
+constexpr int kTickMs = 20;
+
+// The program's window that has the focus; boxes are not the program's windows.
+QWidget* ProgramWindow() {
+  QWidget* window = QApplication::activeWindow();
+  return window != nullptr && qobject_cast<QMessageBox*>(window) == nullptr ? window : nullptr;
+}
+
+QWidget* ControlWidget(int control) {
+  QWidget* window = ProgramWindow();
+  return window != nullptr ? window->findChild<QWidget*>(QStringLiteral("control%1").arg(control))
+                           : nullptr;
+}
+
+// Input goes where a user's would: to the focused widget.
+QWidget* KeyTarget() {
+  QWidget* focus = QApplication::focusWidget();
+  return focus != nullptr ? focus : QApplication::activeWindow();
+}
+
+bool ReadyForInput() {
+  return QApplication::activeModalWidget() == nullptr &&
+         QApplication::activePopupWidget() == nullptr && ProgramWindow() != nullptr;
+}
+
+struct PlayerState {
+  std::optional<Script> script;
+  size_t next = 0;
+  bool busy = false;
+  QElapsedTimer stepClock;
+  size_t boxesCounted = 0;  // boxes that WaitForBox steps have counted
+};
+
+PlayerState& State() {
+  static PlayerState state;
+  return state;
+}
+
+void Tick() {
+  PlayerState& state = State();
+  // Input steps may run Qt's event processing; a tick inside them waits.
+  if (state.busy || !state.script || state.next >= state.script->steps().size()) return;
+  const Script::Step& step = state.script->steps()[state.next];
+  if (!step.ready()) {
+    if (state.stepClock.elapsed() > step.timeoutMs) {
+      AppendToTestLog("player: timed out at step " + std::to_string(state.next + 1) + ": " +
+                      step.what);
+      std::fflush(nullptr);
+      _exit(kPlayerTimedOut);
+    }
+    return;
+  }
+  state.busy = true;
+  if (step.run) step.run();
+  state.busy = false;
+  ++state.next;
+  state.stepClock.restart();
+}
+
+void Start() {
+  PlayerState& state = State();
+  const char* log = std::getenv("QEL_TEST_LOG");
+  if (!state.script && (log == nullptr || *log == '\0')) return;
+  AnswerBoxes();
+  if (!state.script) return;
+  state.stepClock.start();
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, Tick);
+  timer->start(kTickMs);
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(Start)
+
+Script& Script::Add(std::string what, std::function<bool()> ready, std::function<void()> run) {
+  steps_.push_back({std::move(what), std::move(ready), std::move(run), timeoutMs_});
+  return *this;
+}
+
+Script& Script::Input(std::string what, std::function<void()> run) {
+  return Add(std::move(what), ReadyForInput, std::move(run));
+}
+
+Script& Script::StepTimeout(int milliseconds) {
+  timeoutMs_ = milliseconds;
+  return *this;
+}
+
+Script& Script::WaitForWindow(std::string caption) {
+  return Add("window \"" + caption + "\" active", [caption] {
+    QWidget* window = ProgramWindow();
+    return window != nullptr && window->windowTitle() == QString::fromStdString(caption);
+  });
+}
+
+Script& Script::WaitForFocus(int control) {
+  return Add("focus on control " + std::to_string(control), [control] {
+    QWidget* widget = ControlWidget(control);
+    return widget != nullptr && widget->hasFocus();
+  });
+}
+
+Script& Script::WaitForBox(std::string caption) {
+  return Add("box \"" + caption + "\" shown", [caption] {
+    PlayerState& state = State();
+    const std::vector<BoxRecord>& boxes = BoxesShown();
+    for (size_t i = state.boxesCounted; i < boxes.size(); ++i) {
+      if (boxes[i].caption == caption) {
+        state.boxesCounted = i + 1;
+        return true;
+      }
+    }
+    return false;
+  });
+}
+
+Script& Script::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  return Input("key " + QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString(),
+               [key, modifiers] { QTest::keyClick(KeyTarget(), key, modifiers); });
+}
+
+Script& Script::Type(std::string text) {
+  return Input("type \"" + text + "\"",
+               [text] { QTest::keyClicks(KeyTarget(), QString::fromLatin1(text)); });
+}
+
+Script& Script::Click(int control) {
+  return Add(
+      "click on control " + std::to_string(control),
+      [control] { return ReadyForInput() && ControlWidget(control) != nullptr; },
+      [control] { QTest::mouseClick(ControlWidget(control), Qt::LeftButton); });
+}
+
+Script& Script::ChooseRowByKeys(int row) {
+  return Input("choose row " + std::to_string(row) + " by keys", [row] {
+    QTest::keyClick(KeyTarget(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(KeyTarget(), Qt::Key_Home);
+    for (int i = 1; i < row; ++i) QTest::keyClick(KeyTarget(), Qt::Key_Down);
+    QTest::keyClick(KeyTarget(), Qt::Key_Return);
+  });
+}
+
+Script& Script::ChooseRowByMouse(int control, int row) {
+  return Add(
+      "choose row " + std::to_string(row) + " of control " + std::to_string(control),
+      [control] {
+        return ReadyForInput() && qobject_cast<QComboBox*>(ControlWidget(control)) != nullptr;
+      },
+      [control, row] {
+        auto* list = qobject_cast<QComboBox*>(ControlWidget(control));
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* view = list->view();
+        const QModelIndex index = view->model()->index(row - 1, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+      });
+}
+
+Script& Script::CloseBox() {
+  return Input("close box", [] {
+    QCloseEvent close;
+    QApplication::sendEvent(ProgramWindow(), &close);
+  });
+}
+
+Script& Script::Answer(int button) {
+  return Add(
+      "answer " + std::to_string(button), [] { return true; },
+      [button] { QueueBoxAnswer(button); });
+}
+
+void PlayWhenStarted(Script script) {
+  State().script = std::move(script);
+}
+
+}  // namespace player
