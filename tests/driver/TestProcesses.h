@@ -10,24 +10,44 @@
 #include <functional>
 #include <string>
 
-// Runs `body` in a child process and gives its exit code (-1 after a signal).
-// A child that is to run without the right to write files that other users
-// own drops root's rights first; it exits 77 when it cannot.
+struct ChildRun {
+  int exitCode = -1;       // -1 after a signal
+  std::string stderrText;  // message boxes go here while no backend is installed
+};
+
+// Runs `body` in a child process, which exits with what `body` returns unless
+// `body` ends the process itself. A child that is to run without the right to
+// write files that other users own gives up root's rights first, or exits 77.
 enum class Rights { Same, Unprivileged };
-inline int InChild(const std::function<int()>& body, Rights rights = Rights::Same) {
+inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights::Same) {
+  int err[2];
+  if (pipe(err) != 0) return {};
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    dup2(err[1], STDERR_FILENO);
+    close(err[0]);
+    close(err[1]);
     if (rights == Rights::Unprivileged && geteuid() == 0) {
       const passwd* nobody = getpwnam("nobody");
       if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
         _exit(77);
     }
-    _exit(body());
+    const int code = body();
+    std::fflush(nullptr);
+    _exit(code);
   }
+  close(err[1]);
+  ChildRun run;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(err[0], buffer, sizeof buffer)) > 0)
+    run.stderrText.append(buffer, static_cast<size_t>(n));
+  close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
 }
 
 // Another process (tests/driver/Holder.cpp) that holds the prefix table of
