@@ -1,6 +1,7 @@
 #include "driver/Driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -12,6 +13,18 @@
 #include "driver/TableSchema.h"
 #include "runtime/Text.h"
 #include "runtime/Thread.h"
+
+namespace {
+std::atomic<uint64_t> instancesGeneration{1};
+}  // namespace
+
+void InstancesChanged() {
+  instancesGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+TableInstances::~TableInstances() {
+  InstancesChanged();
+}
 
 Instance::~Instance() {
   for (sqlite3_stmt* statement : byKey) SqlFinalize(statement);
@@ -37,12 +50,26 @@ Instance* Find(TableInstances& instances, int32_t id) {
   return nullptr;
 }
 
+// The instance that the running thread found last, while no instance of any
+// table has been opened or closed since: reading then takes no lock.
+struct LastFound {
+  const TableInstances* instances = nullptr;
+  uint64_t generation = 0;
+  Instance* instance = nullptr;
+};
+thread_local LastFound lastFound;
+
 // The running thread's instance of `table`, for one operation. The lock only
 // guards the list: an instance is used by its own thread alone.
 Instance* Current(Table& table) {
   TableInstances& instances = table.instances();
+  const uint64_t generation = instancesGeneration.load(std::memory_order_acquire);
+  if (lastFound.instances == &instances && lastFound.generation == generation) {
+    return lastFound.instance;
+  }
   std::lock_guard lock(instances.mutex);
-  return Find(instances, InstanceId(table));
+  lastFound = {&instances, generation, Find(instances, InstanceId(table))};
+  return lastFound.instance;
 }
 
 DriverError NotOpen() {
@@ -97,24 +124,25 @@ int64_t LoadNumber(const char* place, FieldKind kind) {
   return v;
 }
 
-// Copies the row that `statement` stands on into the record buffer, through
-// the instance's scratch record so that a value that does not fit leaves the
-// buffer as it was. Column 0 is the row number, column i field i.
+// Copies the row that `statement` stands on (column 0 the row number, column
+// i field i) into the record buffer, through the instance's scratch record so
+// that a value that does not fit leaves the buffer as it was.
 DriverError TakeRow(const Table& table, Instance& instance, sqlite3_stmt* statement) {
   const TypeDescriptor& record = *table.declaration().record;
   const int64_t position = SqlColumnInt64(statement, 0);
   unsigned char* out = instance.scratch.data();
   for (size_t i = 0; i < record.fields.size(); ++i) {
     const FieldDescriptor& field = record.fields[i];
-    const int column = static_cast<int>(i + 1);
-    const int type = SqlColumnType(statement, column);
-    if (type == SQLITE_NULL) return DoesNotFit(table, column, position, "holds no value");
+    const int number = static_cast<int>(i + 1);
+    sqlite3_value* value = SqlColumnValue(statement, number);
+    const int type = SqlValueType(value);
+    if (type == SQLITE_NULL) return DoesNotFit(table, number, position, "holds no value");
     if (field.kind == FieldKind::Text) {
       if (type == SQLITE_BLOB)
-        return DoesNotFit(table, column, position, "holds bytes, not a text");
-      const std::string_view text = TextClip(SqlColumnText(statement, column));
+        return DoesNotFit(table, number, position, "holds bytes, not a text");
+      const std::string_view text = TextClip(SqlValueText(value));
       if (text.size() > field.length) {
-        return DoesNotFit(table, column, position,
+        return DoesNotFit(table, number, position,
                           "has " + std::to_string(text.size()) + " characters, the field holds " +
                               std::to_string(field.length));
       }
@@ -122,15 +150,15 @@ DriverError TakeRow(const Table& table, Instance& instance, sqlite3_stmt* statem
       std::memset(out + field.offset + text.size(), ' ', field.length - text.size());
       continue;
     }
-    if (type != SQLITE_INTEGER) return DoesNotFit(table, column, position, "is not a whole number");
-    const int64_t value = SqlColumnInt64(statement, column);
+    if (type != SQLITE_INTEGER) return DoesNotFit(table, number, position, "is not a whole number");
+    const int64_t number64 = SqlValueInt64(value);
     const auto [low, high] = NumberRange(field.kind);
-    if (value < low || value > high) {
-      return DoesNotFit(table, column, position,
-                        "is " + std::to_string(value) + ", outside " + std::to_string(low) +
+    if (number64 < low || number64 > high) {
+      return DoesNotFit(table, number, position,
+                        "is " + std::to_string(number64) + ", outside " + std::to_string(low) +
                             " to " + std::to_string(high));
     }
-    StoreNumber(out + field.offset, field.kind, value);
+    StoreNumber(out + field.offset, field.kind, number64);
   }
   std::memcpy(table.declaration().buffer, out, record.size);
   instance.position = position;
@@ -203,6 +231,7 @@ DriverError DriverOpen(Table& table, uint8_t mode) {
   StartReading(*instance, instance->inRecordOrder);
   SqlBindInt64(instance->inRecordOrder, 1, kFirstPosition);
   instances.open.emplace_back(id, std::move(instance));
+  InstancesChanged();
   return Succeed();
 }
 
@@ -259,6 +288,7 @@ void DriverClose(Table& table) {
   std::lock_guard lock(instances.mutex);
   const int32_t id = InstanceId(table);
   std::erase_if(instances.open, [id](const auto& entry) { return entry.first == id; });
+  InstancesChanged();
 }
 
 DriverError DriverSendOption(Table& /*table*/, std::string_view option) {

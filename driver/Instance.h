@@ -6,6 +6,7 @@
 // the thread's number; other tables one, under 0.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,16 @@ struct Instance {
 };
 
 struct TableInstances {
+  TableInstances() = default;
+  TableInstances(const TableInstances&) = delete;
+  TableInstances& operator=(const TableInstances&) = delete;
+  ~TableInstances();
+
   std::mutex mutex;
   std::vector<std::pair<int32_t, std::unique_ptr<Instance>>> open;
 };
+
+// Counts every change to any table's instances in the process (an open, a
+// close, a table gone), so that a thread may keep the instance it found last
+// for as long as the count stands still.
+void InstancesChanged();

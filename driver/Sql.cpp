@@ -110,10 +110,6 @@ int SqlBindText(sqlite3_stmt* statement, int index, std::string_view text) {
                            SQLITE_TRANSIENT);
 }
 
-int SqlColumnType(sqlite3_stmt* statement, int column) {
-  return sqlite3_column_type(statement, column);
-}
-
 int64_t SqlColumnInt64(sqlite3_stmt* statement, int column) {
   return sqlite3_column_int64(statement, column);
 }
@@ -122,6 +118,23 @@ std::string_view SqlColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   return {text == nullptr ? "" : text,
           static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+sqlite3_value* SqlColumnValue(sqlite3_stmt* statement, int column) {
+  return sqlite3_column_value(statement, column);
+}
+
+int SqlValueType(sqlite3_value* value) {
+  return sqlite3_value_type(value);
+}
+
+std::string_view SqlValueText(sqlite3_value* value) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  return {text == nullptr ? "" : text, static_cast<size_t>(sqlite3_value_bytes(value))};
+}
+
+int64_t SqlValueInt64(sqlite3_value* value) {
+  return sqlite3_value_int64(value);
 }
 
 std::string SqlMessage(sqlite3* db, int code) {

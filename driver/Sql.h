@@ -33,10 +33,17 @@ int SqlStep(sqlite3_stmt* statement);
 int SqlBindInt64(sqlite3_stmt* statement, int index, int64_t value);
 int SqlBindText(sqlite3_stmt* statement, int index, std::string_view text);
 
-int SqlColumnType(sqlite3_stmt* statement, int column);
 int64_t SqlColumnInt64(sqlite3_stmt* statement, int column);
 // The column's bytes as text; valid until the next step, reset or finalize.
 std::string_view SqlColumnText(sqlite3_stmt* statement, int column);
+
+// A column's value, read without taking the connection's lock again: only for
+// a statement that the calling thread alone uses, and only as its own type
+// (text as text, integer as integer), which converts nothing.
+sqlite3_value* SqlColumnValue(sqlite3_stmt* statement, int column);
+int SqlValueType(sqlite3_value* value);
+std::string_view SqlValueText(sqlite3_value* value);
+int64_t SqlValueInt64(sqlite3_value* value);
 
 // The library's text for result `code` on `db`: the connection's own message
 // when it is about that code, else the generic text of the code.

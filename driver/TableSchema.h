@@ -22,6 +22,7 @@ std::string CreateTableSql(const Table& table);
 std::string CreateIndexSql(const Key& key);
 std::string DropIndexSql(const Key& key);
 
+// The reading statements give the row number, then the fields in order.
 // Record order from a position on: ?1 is the first row number to read.
 std::string SelectInRecordOrderSql(const Table& table);
 // The one record at row number ?1.
