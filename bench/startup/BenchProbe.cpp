@@ -58,22 +58,26 @@ class Probe : public QObject {
   }
 
  private:
+  // Each stage runs from a timer of its own, so that the program has handled
+  // the events of the one before when the next begins.
   void Press(QWidget* window) {
     auto* list = window->findChild<QComboBox*>();
     auto* entry = window->findChild<QLineEdit*>();
     auto* button = window->findChild<QPushButton*>();
     if (list == nullptr || entry == nullptr || button == nullptr) Finish("missing_controls", 0);
-    list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    entry->setFocus();
-    const char* number = std::getenv("BENCH_NUMBER");
-    QTest::keyClicks(entry, number != nullptr ? number : "4111111111111111");
-    QTest::keyClick(entry, Qt::Key_Tab);
-    QCoreApplication::processEvents();
-    pressing_ = true;
-    timer_.start();
-    QTest::keyClick(button, Qt::Key_Space);
-    Finish("press_ns_no_box", timer_.nsecsElapsed());
+    QTimer::singleShot(300, entry, [entry] {
+      QTest::mouseClick(entry, Qt::LeftButton);
+      const char* number = std::getenv("BENCH_NUMBER");
+      QTest::keyClicks(entry, number != nullptr ? number : "4111111111111111");
+      QTest::keyClick(entry, Qt::Key_Tab);
+    });
+    QTimer::singleShot(900, button, [this, button] {
+      pressing_ = true;
+      timer_.start();
+      QTest::keyClick(button, Qt::Key_Space);
+    });
+    QTimer::singleShot(10000, [] { Finish("no_answer_box", 0); });
   }
 
   bool shown_ = false;

@@ -49,7 +49,13 @@ def run_once(executable, directory, mode):
 
 
 def median(executable, directory, mode, key, runs):
-    return statistics.median(run_once(executable, directory, mode)[key] for _ in range(runs))
+    values = []
+    for _ in range(runs):
+        figures = run_once(executable, directory, mode)
+        if key not in figures:
+            sys.exit("%s reported %s, not %s" % (executable, figures, key))
+        values.append(figures[key])
+    return statistics.median(values)
 
 
 def main():
