@@ -333,20 +333,22 @@ DriverError DriverNext(Table& table) {
   if (instance == nullptr) return NotOpen();
   if (instance->atEnd) return Fail(DRIVER_RECORD_NOT_AVAILABLE);
   const int code = SqlStep(instance->reading);
-  if (code == SQLITE_ROW) return TakeRow(table, *instance, instance->reading);
-  if (code == SQLITE_DONE) {
-    instance->atEnd = true;
-    SqlReset(instance->reading);
-    return Fail(DRIVER_RECORD_NOT_AVAILABLE);
+  DriverError result;
+  if (code == SQLITE_ROW) {
+    result = TakeRow(table, *instance, instance->reading);
+    if (result == DRIVER_OK) return result;
+  } else if (code == SQLITE_DONE) {
+    result = Fail(DRIVER_RECORD_NOT_AVAILABLE);
+  } else {
+    result = SqlFailure(DataFileConnection(instance->file), code, DRIVER_RECORD_HELD);
+    // Refused before it could read: the same read may be tried again.
+    if (result == DRIVER_RECORD_HELD) return result;
   }
-  const DriverError failure =
-      SqlFailure(DataFileConnection(instance->file), code, DRIVER_RECORD_HELD);
-  if (failure != DRIVER_RECORD_HELD) {
-    // The statement cannot go on after a failure; the reading ends here.
-    instance->atEnd = true;
-    SqlReset(instance->reading);
-  }
-  return failure;
+  // The reading ends at its end and at a failure, and with it the hold that a
+  // reading in progress keeps on the data file against other writers.
+  instance->atEnd = true;
+  SqlReset(instance->reading);
+  return result;
 }
 
 std::optional<int64_t> DriverPosition(Table& table) {

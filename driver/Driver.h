@@ -64,7 +64,11 @@ DriverError DriverSetByKey(const Key& key);
 
 // Reads the next record in the order last set into the record buffer;
 // DRIVER_RECORD_NOT_AVAILABLE at the end. Without any positioning since the
-// open, it reads in record order from the start.
+// open, it reads in record order from the start. A reading in progress keeps
+// other processes from writing the data file; it ends at the end, at a failed
+// read (later reads give DRIVER_RECORD_NOT_AVAILABLE until the next
+// positioning) and when the instance is positioned again or closed.
+// DRIVER_RECORD_HELD alone leaves the reading where it was, to be tried again.
 [[nodiscard]] DriverError DriverNext(Table& table);
 
 // The position of the record that the instance read last; none until a record

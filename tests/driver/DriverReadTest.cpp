@@ -115,8 +115,8 @@ TEST_F(DriverReadTest, ReadingAgainAtAPositionGoesOnAfterThatRecord) {
 }
 
 // Each stored value that does not fit: the read fails with a text that names
-// the column and the record, the buffer keeps the record before, and the next
-// read goes on with the next record.
+// the column and the record, the buffer keeps the record before, and the
+// reading ends there, holding nothing against other writers.
 TEST_F(DriverReadTest, StoredValueThatDoesNotFitItsFieldIsAReadError) {
   struct Case {
     const char* row;
@@ -149,6 +149,10 @@ TEST_F(DriverReadTest, StoredValueThatDoesNotFitItsFieldIsAReadError) {
     EXPECT_EQ(ErrorText(), c.text);
     EXPECT_EQ(tables.prefix.CARDTYPE.clip(), "Amex");
     EXPECT_EQ(DriverPosition(tables.ccp), 1);
+    EXPECT_EQ(DriverNext(tables.ccp), DRIVER_RECORD_NOT_AVAILABLE) << c.row;
+    EXPECT_EQ(Shell(caseDir.file("MORVANE.RDB"), "DELETE FROM CCP WHERE rowid = 2;").exitCode, 0);
+    ASSERT_EQ(DriverSet(tables.ccp), DRIVER_OK);
+    EXPECT_EQ(DriverNext(tables.ccp), DRIVER_OK);
     ASSERT_EQ(DriverNext(tables.ccp), DRIVER_OK) << c.row;
     EXPECT_EQ(tables.prefix.CARDTYPE.clip(), "JCB");
   }
