@@ -76,12 +76,13 @@ void ListControl::Display() {
 
 std::unique_ptr<Control> MakeStringControl(const ControlRecord& record, int number,
                                            const ControlBindings&, WindowView& window) {
-  return std::make_unique<StaticControl>(number, CONTROL_STRING, window.CreateString(record));
+  return std::make_unique<StaticControl>(number, CONTROL_STRING,
+                                         window.CreateString(record, number));
 }
 
 std::unique_ptr<Control> MakeImageControl(const ControlRecord& record, int number,
                                           const ControlBindings&, WindowView& window) {
-  return std::make_unique<StaticControl>(number, CONTROL_IMAGE, window.CreateImage(record));
+  return std::make_unique<StaticControl>(number, CONTROL_IMAGE, window.CreateImage(record, number));
 }
 
 std::unique_ptr<Control> MakeButtonControl(const ControlRecord& record, int number,

@@ -72,8 +72,8 @@ class WindowInput {
 class WindowView {
  public:
   virtual ~WindowView() = default;
-  virtual std::unique_ptr<ControlView> CreateString(const ControlRecord& record) = 0;
-  virtual std::unique_ptr<ControlView> CreateImage(const ControlRecord& record) = 0;
+  virtual std::unique_ptr<ControlView> CreateString(const ControlRecord& record, int number) = 0;
+  virtual std::unique_ptr<ControlView> CreateImage(const ControlRecord& record, int number) = 0;
   virtual std::unique_ptr<FocusView> CreateButton(const ControlRecord& record, int number) = 0;
   virtual std::unique_ptr<EntryView> CreateEntry(const ControlRecord& record, int number) = 0;
   virtual std::unique_ptr<ListView> CreateList(const ControlRecord& record, int number) = 0;

@@ -85,18 +85,18 @@ void QtWindow::Watch(QWidget* widget) {
   widget->installEventFilter(this);
 }
 
-std::unique_ptr<ControlView> QtWindow::CreateString(const ControlRecord& record) {
+std::unique_ptr<ControlView> QtWindow::CreateString(const ControlRecord& record, int number) {
   auto* label = new QLabel(QStringFromText(record.text), this);
   label->setTextFormat(Qt::PlainText);
-  Place(label, record, 0);
+  Place(label, record, number);
   return std::make_unique<QtStaticView>(label);
 }
 
-std::unique_ptr<ControlView> QtWindow::CreateImage(const ControlRecord& record) {
+std::unique_ptr<ControlView> QtWindow::CreateImage(const ControlRecord& record, int number) {
   auto* label = new QLabel(this);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setPixmap(QPixmap::fromImage(LoadPicture(QString::fromLatin1(record.image))));
-  Place(label, record, 0);
+  Place(label, record, number);
   return std::make_unique<QtStaticView>(label);
 }
 

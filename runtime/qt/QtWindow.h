@@ -7,7 +7,7 @@
 // manager ends its loop and the program closes the window.
 //
 // Every control widget carries its control number in the property "control"
-// and is named "controlN"; the window is named after its structure.
+// and is named "controlN".
 #pragma once
 
 #include <QFont>
@@ -22,8 +22,8 @@ class QtWindow final : public QWidget, public WindowView {
  public:
   QtWindow(const WindowTemplate& window, WindowInput& input);
 
-  std::unique_ptr<ControlView> CreateString(const ControlRecord& record) override;
-  std::unique_ptr<ControlView> CreateImage(const ControlRecord& record) override;
+  std::unique_ptr<ControlView> CreateString(const ControlRecord& record, int number) override;
+  std::unique_ptr<ControlView> CreateImage(const ControlRecord& record, int number) override;
   std::unique_ptr<FocusView> CreateButton(const ControlRecord& record, int number) override;
   std::unique_ptr<EntryView> CreateEntry(const ControlRecord& record, int number) override;
   std::unique_ptr<ListView> CreateList(const ControlRecord& record, int number) override;

@@ -57,11 +57,11 @@ class FakeWindowView : public WindowView {
   explicit FakeWindowView(FakeWindowBackend& backend) : backend_(backend) {}
   ~FakeWindowView() override { backend_.input = nullptr; }
 
-  std::unique_ptr<ControlView> CreateString(const ControlRecord& r) override {
+  std::unique_ptr<ControlView> CreateString(const ControlRecord& r, int) override {
     backend_.log.push_back("string " + r.text);
     return std::make_unique<ControlView>();
   }
-  std::unique_ptr<ControlView> CreateImage(const ControlRecord& r) override {
+  std::unique_ptr<ControlView> CreateImage(const ControlRecord& r, int) override {
     backend_.log.push_back("image " + r.image);
     return std::make_unique<ControlView>();
   }

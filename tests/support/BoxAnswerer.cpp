@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
@@ -61,7 +62,8 @@ class Answerer final : public QObject {
     AnswererState& state = State();
     BoxRecord record{box->windowTitle().toStdString(),
                      box->text().replace(QLatin1Char('\n'), QLatin1Char('|')).toStdString(),
-                     IconName(box->icon()), 1};
+                     IconName(box->icon()),
+                     static_cast<int>(box->buttons().indexOf(box->defaultButton())) + 1, 1};
     if (!state.answers.empty()) {
       record.answer = state.answers.front();
       state.answers.pop_front();

@@ -15,9 +15,10 @@ namespace player {
 
 struct BoxRecord {
   std::string caption;
-  std::string text;  // line breaks written as "|", as the program gives them
-  std::string icon;  // "Exclamation", "Hand", "Question", "Asterisk" or "none"
-  int answer = 0;    // the button clicked (1-based), 0 for the close box
+  std::string text;       // line breaks written as "|", as the program gives them
+  std::string icon;       // "Exclamation", "Hand", "Question", "Asterisk" or "none"
+  int defaultButton = 0;  // the box's default button (1-based), 0 for none
+  int answer = 0;         // the button clicked (1-based), 0 for the close box
 };
 
 // box "CAPTION" "TEXT" ICON

@@ -10,10 +10,12 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "tests/support/BoxAnswerer.h"
@@ -44,6 +46,21 @@ QWidget* KeyTarget() {
 bool ReadyForInput() {
   return QApplication::activeModalWidget() == nullptr &&
          QApplication::activePopupWidget() == nullptr && ProgramWindow() != nullptr;
+}
+
+// The window that a list step started in, for the step after it.
+using WindowRef = std::shared_ptr<QPointer<QWidget>>;
+
+// The offscreen platform activates a dropped list's popup after the fact and
+// then leaves no window active; a window manager gives the window its
+// activation back, which this does in its place.
+std::function<bool()> ActivationGivenBack(const WindowRef& window) {
+  return [window] {
+    if (QApplication::activePopupWidget() != nullptr) return false;
+    if (*window == nullptr || (*window)->isActiveWindow()) return true;
+    (*window)->activateWindow();
+    return false;
+  };
 }
 
 struct PlayerState {
@@ -156,28 +173,38 @@ Script& Script::Click(int control) {
 }
 
 Script& Script::ChooseRowByKeys(int row) {
-  return Input("choose row " + std::to_string(row) + " by keys", [row] {
+  const WindowRef window = std::make_shared<QPointer<QWidget>>();
+  Input("choose row " + std::to_string(row) + " by keys", [row, window] {
+    *window = ProgramWindow();
     QTest::keyClick(KeyTarget(), Qt::Key_Down, Qt::AltModifier);
     QTest::keyClick(KeyTarget(), Qt::Key_Home);
     for (int i = 1; i < row; ++i) QTest::keyClick(KeyTarget(), Qt::Key_Down);
     QTest::keyClick(KeyTarget(), Qt::Key_Return);
   });
+  return Add("window active again after the list", ActivationGivenBack(window));
 }
 
 Script& Script::ChooseRowByMouse(int control, int row) {
-  return Add(
+  const WindowRef window = std::make_shared<QPointer<QWidget>>();
+  Add(
       "choose row " + std::to_string(row) + " of control " + std::to_string(control),
       [control] {
         return ReadyForInput() && qobject_cast<QComboBox*>(ControlWidget(control)) != nullptr;
       },
-      [control, row] {
+      [control, row, window] {
+        *window = ProgramWindow();
         auto* list = qobject_cast<QComboBox*>(ControlWidget(control));
         QTest::mouseClick(list, Qt::LeftButton);
         QAbstractItemView* view = list->view();
         const QModelIndex index = view->model()->index(row - 1, 0);
         view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        // The popup takes no release until the mouse has moved away from the
+        // press that dropped it, as a user's hand does.
+        const QPoint point = view->visualRect(index).center();
+        QTest::mouseMove(view->viewport(), point);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
       });
+  return Add("window active again after the list", ActivationGivenBack(window));
 }
 
 Script& Script::CloseBox() {
