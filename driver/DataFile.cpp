@@ -22,6 +22,7 @@ struct DataFile {
   OwnerPassword password;
   sqlite3* db = nullptr;
   bool readOnly = false;
+  bool checked = false;  // every page has been read once and found whole
   int users = 0;
   bool denying = false;  // the uses deny every other open
   int lockFd = -1;       // held while users > 0
@@ -133,16 +134,32 @@ DriverError Key(DataFile& file) {
   return DRIVER_OK;
 }
 
-// Reads the file's schema, which decrypts its first page: the password and the
-// file's integrity show here. Also notices a file changed since it was keyed.
-DriverError Verify(DataFile& file) {
-  const int code = SqlExec(file.db, "SELECT count(*) FROM sqlite_schema");
-  if (code == SQLITE_OK) return DRIVER_OK;
+DriverError NotAsItWas(DataFile& file, int code) {
   if (code == SQLITE_NOTADB) {
     return Fail(DRIVER_OWNER_PASSWORD, "Wrong owner password, or the data file is damaged", code,
                 SqlMessage(file.db, code));
   }
   return SqlFailure(file.db, code, DRIVER_ACCESS_DENIED);
+}
+
+// Reads the file's schema, which decrypts its first page: the password shows
+// here, and a file changed since it was keyed. The first time, every page is
+// read and checked, so that a damaged or cut file is refused at its open and
+// not in the middle of a reading.
+DriverError Verify(DataFile& file) {
+  int code = SqlExec(file.db, "SELECT count(*) FROM sqlite_schema");
+  if (code != SQLITE_OK) return NotAsItWas(file, code);
+  if (file.checked) return DRIVER_OK;
+  sqlite3_stmt* check = nullptr;
+  code = SqlPrepare(file.db, "PRAGMA quick_check(1)", &check);
+  if (code == SQLITE_OK) code = SqlStep(check);
+  const bool whole = code == SQLITE_ROW && SqlColumnText(check, 0) == "ok";
+  const std::string finding = code == SQLITE_ROW ? std::string(SqlColumnText(check, 0)) : "";
+  SqlFinalize(check);
+  if (code != SQLITE_ROW) return NotAsItWas(file, code);
+  if (!whole) return Fail(DRIVER_NOT_A_DATA_FILE, "Data file is damaged", SQLITE_CORRUPT, finding);
+  file.checked = true;
+  return DRIVER_OK;
 }
 
 bool TakeLock(int fd, Sharing sharing) {
@@ -285,6 +302,7 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   fresh->lockFd = fd;
   fresh->users = 1;
   fresh->denying = true;
+  fresh->checked = true;  // made here, empty
   *result = fresh.get();
   *created = true;
   registry.files.push_back(std::move(fresh));

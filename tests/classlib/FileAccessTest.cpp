@@ -249,6 +249,8 @@ TEST_F(FileAccessTest, FileHeldExclusivelyElsewhereIsDeniedThenFatal) {
 TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
   ASSERT_EQ(ShellLoadDemoData(DataFile()).exitCode, 0);
   const std::string good = FileBytes(DataFile());
+  std::string damaged = good;
+  damaged[good.size() - 2000] ^= 0x21;  // inside the last page
   struct Case {
     const char* password;
     std::string bytes;
@@ -264,6 +266,7 @@ TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
       {kPassword, good.substr(0, good.size() - 1000),
        "Data file is damaged: it ends inside a page (92)"},
       {kPassword, "", "Not a data file: the file is empty (92)"},
+      {kPassword, damaged, "Data file is damaged (92)"},
   };
   for (const Case& c : cases) {
     dir.write("MORVANE.RDB", c.bytes);
