@@ -1,0 +1,188 @@
+// The main window as a user meets it: the card-type list, the focus, the
+// entry, the rule list behind the answers, and closing the window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Entry.h"
+#include "tests/fakes/TempDir.h"
+#include "tests/session/SessionData.h"
+
+namespace {
+
+using player::Script;
+using Log = std::vector<std::string>;
+
+void Qel() {
+  EntryPoint();
+}
+
+const std::string kIncorrect = "box \"Not Verified\" \"Incorrect CC Number\" Exclamation";
+const std::string kValid = "box \"Verified\" \"Valid CC Number\" Exclamation";
+
+// Types `number` into the entry, moves to "Validate" with Tab and presses it
+// with the space bar; the answer box is then waited for by its caption.
+Script& CheckNumber(Script& script, const std::string& number, const std::string& caption) {
+  return script.Click(6)
+      .WaitForFocus(6)
+      .Key(Qt::Key_A, Qt::ControlModifier)
+      .Type(number)
+      .Tab()
+      .WaitForFocus(7)
+      .Key(Qt::Key_Space)
+      .WaitForBox(caption)
+      .WaitForFocus(7);
+}
+
+player::SessionResult RunQel(const TempDir& dir, const Script& script) {
+  return player::RunSession(script, Qel, session::Options(dir.path().string()));
+}
+
+TEST(MainWindowSessionTest, NoDataFileGivesEmptyTablesAnEmptyListWithTheFocusAndNoValidNumber) {
+  TempDir dir;
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4);
+  CheckNumber(script, "4111111111111111", "Not Verified").Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{kIncorrect});
+  EXPECT_EQ(dir.listing(), "MORVANE.RDB qel.INI");
+  EXPECT_EQ(dir.read("qel.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+TEST(MainWindowSessionTest, TabAndShiftTabVisitOnlyTheListTheEntryAndTheButton) {
+  TempDir dir;
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).Tab().WaitForFocus(6).Tab();
+  // The empty number draws the short-number warning on the way.
+  script.WaitForBox("Error").WaitForFocus(7).Tab().WaitForFocus(4).BackTab().WaitForBox("Error");
+  script.WaitForFocus(7).BackTab().WaitForFocus(6).BackTab().WaitForFocus(4).Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log.size(), 2u);
+}
+
+// Card types stored out of alphabetical order, each with a prefix of its own.
+const char* kThreeTypes =
+    "INSERT INTO CCT VALUES ('Zeta', 0), ('Alpha', 0), ('Mid', 0);\n"
+    "INSERT INTO CCP VALUES ('Zeta', '9', 16), ('Alpha', '1', 16), ('Mid', '5', 16);\n";
+
+TEST(MainWindowSessionTest, ListFollowsRecordOrderAndAChoiceSelectsThatType) {
+  struct Case {
+    int row;
+    std::string fits;  // a number that only the type of that row fits
+  };
+  // Row 1 is Zeta (prefix 9), row 2 Alpha (1), row 3 Mid (5): record order.
+  for (const Case& c :
+       {Case{1, "9000000000000000"}, Case{2, "1000000000000000"}, Case{3, "5000000000000000"}}) {
+    TempDir dir;
+    ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));
+    Script script;
+    script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(c.row);
+    CheckNumber(script, c.fits, "Verified");
+    CheckNumber(script, "1000000000000000" == c.fits ? "9000000000000000" : "1000000000000000",
+                "Not Verified")
+        .Escape();
+    const auto result = RunQel(dir, script);
+    EXPECT_EQ(result.exitCode, 0) << "row " << c.row << result.errors;
+    EXPECT_EQ(result.log, (Log{kValid, kIncorrect})) << "row " << c.row;
+  }
+}
+
+TEST(MainWindowSessionTest, ChoosingByMouseWorksAsByKeys) {
+  TempDir dir;
+  ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByMouse(4, 3);
+  CheckNumber(script, "5000000000000000", "Verified").CloseBox();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{kValid});
+  EXPECT_EQ(dir.read("qel.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+TEST(MainWindowSessionTest, OnlyExactCardTypesBecomeRules) {
+  TempDir dir;
+  // "visa" and " Visa" differ from "Visa" in case and by a leading blank: the
+  // key delivers them next to the chosen type, the exact comparison drops them.
+  ASSERT_TRUE(session::MakeDataFile(
+      dir.path().string(),
+      "INSERT INTO CCT VALUES ('Visa', 0);\n"
+      "INSERT INTO CCP VALUES ('visa', '1', 16), (' Visa', '2', 16), ('Visa', '4', 16),"
+      " ('VISA', '3', 16), ('', '', 16);\n"));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+  CheckNumber(script, "4000000000000000", "Verified");
+  for (const char* number : {"1000000000000000", "2000000000000000", "3000000000000000"}) {
+    CheckNumber(script, number, "Not Verified");
+  }
+  script.Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, (Log{kValid, kIncorrect, kIncorrect, kIncorrect}));
+}
+
+TEST(MainWindowSessionTest, BeforeAnyChoiceEveryCheckIsIncorrect) {
+  TempDir dir;
+  ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4);
+  CheckNumber(script, "9000000000000000", "Not Verified").AltF4();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{kIncorrect});
+}
+
+TEST(MainWindowSessionTest, ABlankNamedCardTypeIsChosenAtTheFillAndMatchesNoRule) {
+  TempDir dir;
+  // The blank type has a prefix row, but an optional key never delivers it.
+  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
+                                    "INSERT INTO CCT VALUES ('Visa', 0), ('', 0);\n"
+                                    "INSERT INTO CCP VALUES ('', '', 16), ('Visa', '4', 16);\n"));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4);
+  CheckNumber(script, "4000000000000000", "Not Verified").Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{kIncorrect});
+}
+
+TEST(MainWindowSessionTest, ChoosingATypeWithoutPrefixesGivesNoRules) {
+  TempDir dir;
+  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
+                                    "INSERT INTO CCT VALUES ('Bare', 0), ('Visa', 0);\n"
+                                    "INSERT INTO CCP VALUES ('Visa', '', 16);\n"));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+  CheckNumber(script, "4000000000000000", "Not Verified").Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.log, Log{kIncorrect});
+}
+
+TEST(MainWindowSessionTest, TheEntryTakesAtMostTwentyCharacters) {
+  TempDir dir;
+  // A blank prefix fits every number; only a length of 20 fits this rule.
+  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
+                                    "INSERT INTO CCT VALUES ('Any', 0);\n"
+                                    "INSERT INTO CCP VALUES ('Any', '', 20);\n"));
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+  CheckNumber(script, "1234567890123456789012345", "Verified").Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.log, Log{kValid});
+}
+
+TEST(MainWindowSessionTest, SettingsRowsSurviveARunAndOtherSectionsAreKept) {
+  TempDir dir;
+  const std::string ini =
+      "[Mine]\nkeep=1\n[__Dont_Touch_Me__]\nSectors=1\nSectors_1=f,i,t\nSectors_2=stale,x,y\n";
+  dir.write("qel.INI", ini);
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(dir.read("qel.INI"), ini);
+}
+
+}  // namespace
