@@ -44,8 +44,9 @@ uint8_t RecordView::ViewSetStart() {
   return LEVEL_BENIGN;
 }
 
-uint8_t RecordView::ViewNext() {
-  switch (DriverNext(*VIEW)) {
+// A read's level: 0 for a record, 5 at the end, a reported error's level.
+uint8_t RecordView::ReadLevel(DriverError error) const {
+  switch (error) {
     case DRIVER_OK:
       return LEVEL_BENIGN;
     case DRIVER_RECORD_NOT_AVAILABLE:
@@ -53,6 +54,10 @@ uint8_t RecordView::ViewNext() {
     default:
       return Manager().FileThrowId(Msg_RetrievalError);
   }
+}
+
+uint8_t RecordView::ViewNext() {
+  return ReadLevel(DriverNext(*VIEW));
 }
 
 std::string RecordView::ViewPosition() const {
@@ -65,14 +70,7 @@ uint8_t RecordView::ViewReget(std::string_view position) {
   int64_t row = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return LEVEL_NOTIFY;
-  switch (DriverGetAt(*VIEW, row)) {
-    case DRIVER_OK:
-      return LEVEL_BENIGN;
-    case DRIVER_RECORD_NOT_AVAILABLE:
-      return LEVEL_NOTIFY;
-    default:
-      return Manager().FileThrowId(Msg_RetrievalError);
-  }
+  return ReadLevel(DriverGetAt(*VIEW, row));
 }
 
 void RecordView::ViewClose() {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/DriverError.h"
 #include "driver/Table.h"
 
 class FileAccess;
@@ -77,7 +78,7 @@ class RecordView {
 
  private:
   FileAccess& Manager() const;
-  uint8_t Report(uint16_t id) const;
+  uint8_t ReadLevel(DriverError error) const;
 
   bool open_ = false;
 };

@@ -123,54 +123,45 @@ TEST(MainWindowSessionTest, OnlyExactCardTypesBecomeRules) {
   EXPECT_EQ(result.log, (Log{kValid, kIncorrect, kIncorrect, kIncorrect}));
 }
 
-TEST(MainWindowSessionTest, BeforeAnyChoiceEveryCheckIsIncorrect) {
-  TempDir dir;
-  ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));
-  Script script;
-  script.WaitForWindow("Tessaline").WaitForFocus(4);
-  CheckNumber(script, "9000000000000000", "Not Verified").AltF4();
-  const auto result = RunQel(dir, script);
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.log, Log{kIncorrect});
-}
-
-TEST(MainWindowSessionTest, ABlankNamedCardTypeIsChosenAtTheFillAndMatchesNoRule) {
-  TempDir dir;
-  // The blank type has a prefix row, but an optional key never delivers it.
-  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
-                                    "INSERT INTO CCT VALUES ('Visa', 0), ('', 0);\n"
-                                    "INSERT INTO CCP VALUES ('', '', 16), ('Visa', '4', 16);\n"));
-  Script script;
-  script.WaitForWindow("Tessaline").WaitForFocus(4);
-  CheckNumber(script, "4000000000000000", "Not Verified").Escape();
-  const auto result = RunQel(dir, script);
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.log, Log{kIncorrect});
-}
-
-TEST(MainWindowSessionTest, ChoosingATypeWithoutPrefixesGivesNoRules) {
-  TempDir dir;
-  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
-                                    "INSERT INTO CCT VALUES ('Bare', 0), ('Visa', 0);\n"
-                                    "INSERT INTO CCP VALUES ('Visa', '', 16);\n"));
-  Script script;
-  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
-  CheckNumber(script, "4000000000000000", "Not Verified").Escape();
-  const auto result = RunQel(dir, script);
-  EXPECT_EQ(result.log, Log{kIncorrect});
-}
-
-TEST(MainWindowSessionTest, TheEntryTakesAtMostTwentyCharacters) {
-  TempDir dir;
-  // A blank prefix fits every number; only a length of 20 fits this rule.
-  ASSERT_TRUE(session::MakeDataFile(dir.path().string(),
-                                    "INSERT INTO CCT VALUES ('Any', 0);\n"
-                                    "INSERT INTO CCP VALUES ('Any', '', 20);\n"));
-  Script script;
-  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
-  CheckNumber(script, "1234567890123456789012345", "Verified").Escape();
-  const auto result = RunQel(dir, script);
-  EXPECT_EQ(result.log, Log{kValid});
+TEST(MainWindowSessionTest, OneCheckAfterAChoiceOrNone) {
+  struct Case {
+    const char* what;
+    const char* rows;
+    int choose;  // the list row chosen, 0 for none
+    std::string number;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"1: before any choice every check is incorrect", kThreeTypes, 0, "9000000000000000",
+       "Not Verified"},
+      // The blank type is chosen at the fill; its prefix row is never read, as
+      // the optional key leaves out blank card types.
+      {"2: a blank-named card type",
+       "INSERT INTO CCT VALUES ('Visa', 0), ('', 0);\n"
+       "INSERT INTO CCP VALUES ('', '', 16), ('Visa', '4', 16);",
+       0, "4000000000000000", "Not Verified"},
+      {"3: a card type without prefix rows",
+       "INSERT INTO CCT VALUES ('Bare', 0), ('Visa', 0);\n"
+       "INSERT INTO CCP VALUES ('Visa', '', 16);",
+       1, "4000000000000000", "Not Verified"},
+      // A blank prefix fits every number; only a length of 20 fits this rule,
+      // and the entry takes the first 20 of the 25 characters typed.
+      {"4: the entry takes at most 20 characters",
+       "INSERT INTO CCT VALUES ('Any', 0);\n"
+       "INSERT INTO CCP VALUES ('Any', '', 20);",
+       1, "1234567890123456789012345", "Verified"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_TRUE(session::MakeDataFile(dir.path().string(), c.rows));
+    Script script;
+    script.WaitForWindow("Tessaline").WaitForFocus(4);
+    if (c.choose != 0) script.ChooseRowByKeys(c.choose);
+    CheckNumber(script, c.number, c.caption).AltF4();
+    const auto result = RunQel(dir, script);
+    EXPECT_EQ(result.exitCode, 0) << c.what << result.errors;
+    EXPECT_EQ(result.log, Log{c.caption == "Verified" ? kValid : kIncorrect}) << c.what;
+  }
 }
 
 TEST(MainWindowSessionTest, SettingsRowsSurviveARunAndOtherSectionsAreKept) {
