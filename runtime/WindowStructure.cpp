@@ -164,7 +164,7 @@ class Reader {
                   static_cast<uint8_t>(Number(a->values[2], 0, 255, line_.number, name))};
   }
 
-  void Font(FontSpec& font) {
+  void Font(FontAttributes& font) {
     if (const Attribute* a = Take("font", 1, 2)) {
       if (!a->quoted) throw Failure{line_.number, "\"font\" starts with a quoted face name"};
       font.face = a->values[0];

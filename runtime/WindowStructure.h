@@ -40,7 +40,7 @@ struct Colour {
 };
 
 // A font; an empty face, 0 points or weight 0 take the window's.
-struct FontSpec {
+struct FontAttributes {
   std::string face;
   int points = 0;
   int weight = 0;
@@ -64,7 +64,7 @@ struct ControlRecord {
   size_t pictureLength = 0;   // entries: "s20" takes at most 20 characters
   ListFormat format;          // lists
   int dropRows = 0;           // lists: rows shown when dropped
-  FontSpec font;
+  FontAttributes font;
   std::optional<Colour> colour;  // the text colour; none takes the window's
   int line = 0;                  // where the record stands in the text
 };
@@ -74,7 +74,7 @@ enum class SystemColour { None, ButtonFace };
 struct WindowTemplate {
   std::string caption;
   int width = 0, height = 0;  // the client area, in dialog units
-  FontSpec font;              // face and points are always given
+  FontAttributes font;        // face and points are always given
   bool doubleFrame = false;   // a fixed-size dialog frame; otherwise resizable
   bool systemMenu = false;    // the system menu and the close box
   SystemColour colour = SystemColour::None;

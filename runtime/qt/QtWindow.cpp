@@ -14,9 +14,9 @@
 
 namespace {
 
-QFont MakeFont(const FontSpec& spec) {
-  QFont font(QString::fromLatin1(spec.face), spec.points);
-  font.setWeight(static_cast<QFont::Weight>(spec.weight));
+QFont MakeFont(const FontAttributes& attributes) {
+  QFont font(QString::fromLatin1(attributes.face), attributes.points);
+  font.setWeight(static_cast<QFont::Weight>(attributes.weight));
   return font;
 }
 
