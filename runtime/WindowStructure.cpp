@@ -20,6 +20,7 @@ struct LogicalLine {
   std::map<std::string, Attribute, std::less<>> attributes;
 };
 
+// Thrown within the parser only; ParseWindowStructure turns it into its error.
 struct Failure {
   int line;
   std::string message;
@@ -85,8 +86,7 @@ LogicalLine Tokenize(std::string_view text, int line) {
   Tokens tokens(text, line);
   LogicalLine out;
   out.number = line;
-  tokens.AtEnd();
-  out.keyword = tokens.Word();
+  out.keyword = tokens.Word();  // a logical line starts with no blank
   if (out.keyword == "control") {
     if (tokens.AtEnd()) throw Failure{line, "the control has no type code"};
     out.type = tokens.Word();
