@@ -61,8 +61,18 @@ int main(int argc, char** argv) {
   button->setAutoDefault(false);
   button->setGeometry(181, 72, 67, 23);
   for (int i = 0; i < 7; ++i) label("A line of acknowledgement and contact text", 10, 99 + 14 * i);
-  QObject::connect(button, &QPushButton::clicked, &dialog,
-                   [&] { QMessageBox::warning(&dialog, "Verified", "Valid CC Number"); });
+  // The same box as qel shows: owned by the active window, modal to it, with
+  // the exclamation icon and one OK button as the default.
+  QObject::connect(button, &QPushButton::clicked, &dialog, [&] {
+    QMessageBox box(&dialog);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle("Verified");
+    box.setTextFormat(Qt::PlainText);
+    box.setText("Valid CC Number");
+    box.setWindowModality(Qt::WindowModal);
+    box.setDefaultButton(box.addButton("OK", QMessageBox::AcceptRole));
+    box.exec();
+  });
   dialog.show();
   return app.exec();
 }
