@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   DeriveKeyOnce();
   QDialog dialog;
   dialog.setWindowTitle("Tessaline");
+  dialog.setFont(QFont("Arial", 8));
   dialog.setFixedSize(302, 195);
   auto label = [&](const char* text, int x, int y) {
     auto* l = new QLabel(text, &dialog);
