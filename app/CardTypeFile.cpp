@@ -2,7 +2,7 @@
 
 #include "app/Dictionary.h"
 #include "app/Globals.h"
-#include "app/Managers.h"
+#include "app/TableFileSetUp.h"
 #include "app/Tables.h"
 
 uint8_t CardTypeFile::FileOpen() {
@@ -10,12 +10,8 @@ uint8_t CardTypeFile::FileOpen() {
 }
 
 void CardTypeFileSetUp(CardTypeFile& file) {
-  FileSetUp(file, CardTypeTable, Errors);
-  file.BUFFER = {&CardTypeRec, &CardTypeRecordType, sizeof CardTypeRec};
-  // The defaults that FileSetUp has given, restated as this table relies on them.
-  file.CREATE = 1;
-  file.LOCKRECOVER = 10;
-  FileAddKey(file, CCT_KeyCardType, "CCT:KeyCardType", 0);
+  TableFileSetUp(file, CardTypeTable, {&CardTypeRec, &CardTypeRecordType, sizeof CardTypeRec},
+                 CCT_KeyCardType, "CCT:KeyCardType");
   CardTypeFileRef = &file;
 }
 

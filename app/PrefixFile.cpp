@@ -2,7 +2,7 @@
 
 #include "app/Dictionary.h"
 #include "app/Globals.h"
-#include "app/Managers.h"
+#include "app/TableFileSetUp.h"
 #include "app/Tables.h"
 
 uint8_t PrefixFile::FileOpen() {
@@ -10,12 +10,8 @@ uint8_t PrefixFile::FileOpen() {
 }
 
 void PrefixFileSetUp(PrefixFile& file) {
-  FileSetUp(file, PrefixTable, Errors);
-  file.BUFFER = {&PrefixRec, &PrefixRecordType, sizeof PrefixRec};
-  // The defaults that FileSetUp has given, restated as this table relies on them.
-  file.CREATE = 1;
-  file.LOCKRECOVER = 10;
-  FileAddKey(file, CCP_KeyCardType, "CCP:KeyCardType", 0);
+  TableFileSetUp(file, PrefixTable, {&PrefixRec, &PrefixRecordType, sizeof PrefixRec},
+                 CCP_KeyCardType, "CCP:KeyCardType");
   PrefixFileRef = &file;
 }
 

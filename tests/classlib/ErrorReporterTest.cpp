@@ -6,6 +6,7 @@
 
 #include "runtime/LastError.h"
 #include "runtime/Thread.h"
+#include "tests/fakes/PrintingMessageBoxes.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
 
 namespace {
@@ -73,13 +74,7 @@ TEST_F(ErrorReporterTest, BuiltInTableHoldsTheFileMessages) {
 }
 
 void PrintingBoxesThenThrow(uint16_t id) {
-  struct Box : MessageBoxBackend {
-    int Show(const MessageBoxRequest& r) override {
-      std::fprintf(stderr, "[%s|%s]", r.caption.c_str(), r.text.c_str());
-      return 1;
-    }
-  } box;
-  SetMessageBoxBackend(&box);
+  PrintingMessageBoxes boxes;
   ErrorReporter errors;
   ErrorsSetUp(errors);
   SetLastError(2, "File Not Found");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fakes/PrintingMessageBoxes.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
 
 namespace {
@@ -76,19 +77,11 @@ TEST(ProgramHaltTest, RunsExitProceduresNewestFirstThenExitStepsInReverse) {
 
 TEST(ProgramHaltTest, MessageIsShownInHaltBox) {
   const auto run = [] {
-    RecordingMessageBoxes boxes;
-    AddExitProcedure([] {});
     const ModuleInitializer table[] = {{"print", 1, [](int flag) {
                                           if (flag == INIT_EXIT) std::fprintf(stderr, "exit step");
                                         }}};
     RuntimeStartup(ModuleDescriptor{table}, nullptr);
-    struct Box : MessageBoxBackend {
-      int Show(const MessageBoxRequest& r) override {
-        std::fprintf(stderr, "[%s|%s]", r.caption.c_str(), r.text.c_str());
-        return 1;
-      }
-    } box;
-    SetMessageBoxBackend(&box);
+    PrintingMessageBoxes boxes;
     ProgramHalt(0, "File Access Error");
   };
   EXPECT_EXIT(run(), testing::ExitedWithCode(0), "\\[Halt\\|File Access Error\\]exit step");
@@ -96,16 +89,11 @@ TEST(ProgramHaltTest, MessageIsShownInHaltBox) {
 
 TEST(RuntimeErrorTest, ShowsRuntimeErrorBoxAndExitsWithTwo) {
   const auto run = [] {
-    struct Box : MessageBoxBackend {
-      int Show(const MessageBoxRequest& r) override {
-        std::fprintf(stderr, "[%s]", r.caption.c_str());
-        return 1;
-      }
-    } box;
-    SetMessageBoxBackend(&box);
+    PrintingMessageBoxes boxes;
     RuntimeError(529, "The window could not be created");
   };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(2), "\\[Runtime error\\]");
+  EXPECT_EXIT(run(), testing::ExitedWithCode(2),
+              "\\[Runtime error\\|The window could not be created \\(529\\)\\]");
 }
 
 TEST(VersionCheckTest, AcceptsSameVersionUpToOwnRelease) {
