@@ -74,12 +74,14 @@ TEST(MainWindowSessionTest, ListFollowsRecordOrderAndAChoiceSelectsThatType) {
     std::string fits;  // a number that only the type of that row fits
   };
   // Row 1 is Zeta (prefix 9), row 2 Alpha (1), row 3 Mid (5): record order.
+  const char* names[] = {"Zeta", "Alpha", "Mid"};
   for (const Case& c :
        {Case{1, "9000000000000000"}, Case{2, "1000000000000000"}, Case{3, "5000000000000000"}}) {
     TempDir dir;
     ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));
     Script script;
-    script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(c.row);
+    script.WaitForWindow("Tessaline").WaitForFocus(4).WaitForRows(4, {"Zeta", "Alpha", "Mid"});
+    script.ChooseRowByKeys(c.row).WaitForText(4, names[c.row - 1]);
     CheckNumber(script, c.fits, "Verified");
     CheckNumber(script, "1000000000000000" == c.fits ? "9000000000000000" : "1000000000000000",
                 "Not Verified")

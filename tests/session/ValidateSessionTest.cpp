@@ -118,28 +118,29 @@ TEST(ValidateSessionTest, JudgementByPrefixLengthAndModulusTen) {
   struct Case {
     int row;
     std::string number;
-    Log answers;  // for two presses without editing in between
+    Log answers;        // for two presses without editing in between
+    std::string shown;  // what the entry shows once the first answer has closed
   };
   const Case cases[] = {
       // 1: rule on, dashes and all 19 characters fit; the check leaves the
       // digits only, so the second press tests the 16 digits, which fit too.
-      {1, "4111-1111-1111-1111", {kValid, kValid}},
+      {1, "4111-1111-1111-1111", {kValid, kValid}, "4111111111111111"},
       // 2: rule on, a wrong check digit.
-      {1, "4111111111111112", {kIncorrect, kIncorrect}},
-      // 3: rule on, 19 characters with blanks; digits only afterwards: 15
-      // digits, which no row fits.
-      {1, "4111 1111 1111 111", {kIncorrect, kIncorrect}},
+      {1, "4111111111111112", {kIncorrect, kIncorrect}, "4111111111111112"},
+      // 3: rule on, 19 characters with blanks pass; digits only afterwards:
+      // 15 digits, which no row fits.
+      {1, "4000 0000 0000 0 06", {kValid, kIncorrect}, "400000000000006"},
       // 4: rule off: the number stays as typed, dashes included.
-      {2, "4111-1111-1111-1112", {kValid, kValid}},
+      {2, "4111-1111-1111-1112", {kValid, kValid}, "4111-1111-1111-1112"},
       // 5: rule off, a blank prefix fits every number of its length.
-      {2, "x-y!", {kValid, kValid}},
+      {2, "x-y!", {kValid, kValid}, "x-y!"},
       // 6: a leading blank fails the prefix.
-      {2, " 411-1111-1111-1111", {kIncorrect, kIncorrect}},
+      {2, " 411-1111-1111-1111", {kIncorrect, kIncorrect}, " 411-1111-1111-1111"},
       // 7: a prefix with letters fits only the same letters in the same case.
-      {3, "AB1234", {kValid, kValid}},
-      {3, "ab1234", {kIncorrect, kIncorrect}},
+      {3, "AB1234", {kValid, kValid}, "AB1234"},
+      {3, "ab1234", {kIncorrect, kIncorrect}, "ab1234"},
       // 8: the right prefix, the wrong length.
-      {2, "41111111111111111", {kIncorrect, kIncorrect}},
+      {2, "41111111111111111", {kIncorrect, kIncorrect}, "41111111111111111"},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -152,7 +153,7 @@ TEST(ValidateSessionTest, JudgementByPrefixLengthAndModulusTen) {
     const auto caption = [](const std::string& box) {
       return box == kValid ? "Verified" : "Not Verified";
     };
-    Press(script, caption(c.answers[0]));
+    Press(script, caption(c.answers[0])).WaitForText(6, c.shown);
     Press(script, caption(c.answers[1])).Escape();
     const auto result = RunQel(dir, script);
     Log expected = c.answers;

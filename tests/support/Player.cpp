@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -138,6 +139,29 @@ Script& Script::WaitForFocus(int control) {
   return Add("focus on control " + std::to_string(control), [control] {
     QWidget* widget = ControlWidget(control);
     return widget != nullptr && widget->hasFocus();
+  });
+}
+
+Script& Script::WaitForText(int control, std::string text) {
+  return Add("control " + std::to_string(control) + " shows \"" + text + "\"", [control, text] {
+    QWidget* widget = ControlWidget(control);
+    QString shown;
+    if (auto* entry = qobject_cast<QLineEdit*>(widget)) shown = entry->text();
+    if (auto* list = qobject_cast<QComboBox*>(widget)) shown = list->currentText();
+    return widget != nullptr && shown == QString::fromStdString(text);
+  });
+}
+
+Script& Script::WaitForRows(int control, std::vector<std::string> rows) {
+  std::string what = "list " + std::to_string(control) + " holds";
+  for (const std::string& row : rows) what += " \"" + row + "\"";
+  return Add(what, [control, rows] {
+    auto* list = qobject_cast<QComboBox*>(ControlWidget(control));
+    if (list == nullptr || list->count() != static_cast<int>(rows.size())) return false;
+    for (int i = 0; i < list->count(); ++i) {
+      if (list->itemText(i) != QString::fromStdString(rows[static_cast<size_t>(i)])) return false;
+    }
+    return true;
   });
 }
 

@@ -39,6 +39,11 @@ class Script {
   Script& WaitForWindow(std::string caption);
   // Waits until control `control` of the active window has the focus.
   Script& WaitForFocus(int control);
+  // Waits until control `control` shows `text`: an entry its text, a list the
+  // text of its closed box.
+  Script& WaitForText(int control, std::string text);
+  // Waits until the list `control` holds exactly these rows, in this order.
+  Script& WaitForRows(int control, std::vector<std::string> rows);
   // Waits until a box with this caption has been shown, beyond those that
   // earlier WaitForBox steps counted.
   Script& WaitForBox(std::string caption);
