@@ -2,14 +2,39 @@
 
 #include "app/Dictionary.h"
 #include "app/Globals.h"
+#include "app/Morvane.h"
 #include "app/PrefixFile.h"
 #include "app/RuleList.h"
 #include "app/Tables.h"
+#include "classlib/FieldRef.h"
 #include "classlib/Level.h"
 #include "driver/Driver.h"
 
 void CardTypeDropList::ListOnAccepted() {
   RebuildCardRules(*this);
+}
+
+void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<DropListRow>& queue) {
+  DropListRow& row = *queue.Buffer();
+  ListSetUp(list, 4, FieldRef{row.VIEWPOSITION.chars, row.VIEWPOSITION.size()}, CardTypeView, queue,
+            CardTypeRelationsRef, window);
+  list.Q = &queue;
+  ViewAddSortOrder(list);
+
+  FieldRef* record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
+  FieldRef* shown = NewRef(row.CARDTYPE.chars, 20);
+  ListAddDisplayPair(list, record, shown);
+  DisposeRef(record);
+  DisposeRef(shown);
+
+  record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
+  FieldRef* selected = NewRef(SelectedCardType.chars, 20);
+  ListAddTargetPair(list, record, selected);
+  DisposeRef(record);
+  DisposeRef(selected);
+
+  window.WinAddDropList(list);
+  list.DEFAULTFILL = 0;
 }
 
 void RebuildCardRules(CardTypeDropList& list) {

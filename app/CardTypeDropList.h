@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/DropListRow.h"
+#include "classlib/FormWindow.h"
 #include "classlib/LookupDropList.h"
 #include "runtime/Queue.h"
 
@@ -12,6 +13,12 @@ class CardTypeDropList : public LookupDropList {
 
   Queue<DropListRow>* Q = nullptr;  // the list's queue, to reach its row buffer
 };
+
+// The list on control 4 of `window`: rows from the card-type view in its
+// record order into `queue`, each showing CCT:CARDTYPE; a choice copies the
+// chosen card type into the selected card type; no row is chosen in advance.
+// Registers the list with the window, whose base set-up must have run.
+void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<DropListRow>& queue);
 
 // Empties the rule list and fills it with every prefix row, read by
 // CCP:KeyCardType from the card-type record's card type to the end of the

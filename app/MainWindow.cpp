@@ -6,39 +6,7 @@
 #include "app/Managers.h"
 #include "app/Morvane.h"
 #include "app/PrefixRelations.h"
-#include "classlib/FieldRef.h"
 #include "runtime/Window.h"
-
-namespace {
-
-// The card-type list on control 4: rows from the card-type view in its record
-// order, each showing CCT:CARDTYPE; a choice copies the chosen card type into
-// the selected card type; no row is chosen in advance.
-void ConfigureCardTypeList(MainWindow& window, ProcedureState& state) {
-  CardTypeDropList& list = state.dropList;
-  ListSetUp(list, 4,
-            FieldRef{state.rowBuffer->VIEWPOSITION.chars, state.rowBuffer->VIEWPOSITION.size()},
-            CardTypeView, state.queue, CardTypeRelationsRef, window);
-  list.Q = &state.queue;
-  ViewAddSortOrder(list);
-
-  FieldRef* record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-  FieldRef* row = NewRef(list.Q->Buffer()->CARDTYPE.chars, 20);
-  ListAddDisplayPair(list, record, row);
-  DisposeRef(record);
-  DisposeRef(row);
-
-  record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-  FieldRef* selected = NewRef(SelectedCardType.chars, 20);
-  ListAddTargetPair(list, record, selected);
-  DisposeRef(record);
-  DisposeRef(selected);
-
-  window.WinAddDropList(list);
-  list.DEFAULTFILL = 0;
-}
-
-}  // namespace
 
 uint8_t MainWindow::WinSetUp() {
   ErrorsPushPopProcName(Errors, kProcedureName, ProcNameAction::Add);
@@ -56,7 +24,7 @@ uint8_t MainWindow::WinSetUp() {
   CardTypeRelationsRef->RelOpenAll(0);
   state->tablesOpened = 1;
   WindowOpen(state->window);
-  ConfigureCardTypeList(*this, *state);
+  ConfigureCardTypeList(state->dropList, *this, state->queue);
   WinSetAlertKeys();
   return level;
 }

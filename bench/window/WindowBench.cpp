@@ -147,26 +147,10 @@ class Session {
   sqlite3* bare() const { return bare_; }
 
  private:
-  // As the main window's ConfigureCardTypeList does it.
   void ConfigureList() {
     ClearByDescriptor(&row_, DropListRowType);
     queue_.Bind(&row_);
-    ListSetUp(list_, 4, FieldRef{row_.VIEWPOSITION.chars, row_.VIEWPOSITION.size()}, CardTypeView,
-              queue_, CardTypeRelationsRef, window_);
-    list_.Q = &queue_;
-    ViewAddSortOrder(list_);
-    FieldRef* record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-    FieldRef* row = NewRef(queue_.Buffer()->CARDTYPE.chars, 20);
-    ListAddDisplayPair(list_, record, row);
-    DisposeRef(record);
-    DisposeRef(row);
-    record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-    FieldRef* selected = NewRef(SelectedCardType.chars, 20);
-    ListAddTargetPair(list_, record, selected);
-    DisposeRef(record);
-    DisposeRef(selected);
-    window_.WinAddDropList(list_);
-    list_.DEFAULTFILL = 0;
+    ConfigureCardTypeList(list_, window_, queue_);
   }
 
   std::filesystem::path dir_;
