@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchTiming.h"
 #include "driver/Driver.h"
 #include "runtime/Text.h"
 #include "runtime/TypeDescriptor.h"
@@ -116,17 +117,6 @@ void MakeDataFile() {
   sqlite3_close(db);
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Report(benchmark::State& state, double driver, double bare) {
-  state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = driver / bare;
-}
-
 // The whole open of both tables, key derivation included: the file is given
 // a new identity before each iteration, so the driver cannot reuse its key.
 void BM_OpenDataFile(benchmark::State& state) {
@@ -137,24 +127,24 @@ void BM_OpenDataFile(benchmark::State& state) {
     std::filesystem::copy_file(kFile, kFile + ".copy",
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::rename(kFile + ".copy", kFile);
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     if (DriverOpen(prefixTable, kMode) != DRIVER_OK ||
         DriverOpen(cardTypeTable, kMode) != DRIVER_OK) {
       state.SkipWithError("open failed");
       break;
     }
-    const double d = Seconds(start);
+    const double d = SecondsSince(start);
     DriverClose(cardTypeTable);
     DriverClose(prefixTable);
-    start = Clock::now();
+    start = BenchClock::now();
     sqlite3* db = BareOpen();
-    const double b = Seconds(start);
+    const double b = SecondsSince(start);
     sqlite3_close(db);
     driver += d;
     bare += b;
     state.SetIterationTime(d);
   }
-  Report(state, driver, bare);
+  ReportRatio(state, driver, bare);
 }
 BENCHMARK(BM_OpenDataFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -174,14 +164,14 @@ void BM_ReadByKeyToTheEnd(benchmark::State& state) {
   double driver = 0;
   double bare = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     prefix.CARDTYPE.store(from);
     DriverSetByKey(prefixKey);
     int read = 0;
     while (DriverNext(prefixTable) == DRIVER_OK) ++read;
-    const double d = Seconds(start);
+    const double d = SecondsSince(start);
 
-    start = Clock::now();
+    start = BenchClock::now();
     sqlite3_reset(query);
     sqlite3_bind_text(query, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
     int bareRead = 0;
@@ -193,7 +183,7 @@ void BM_ReadByKeyToTheEnd(benchmark::State& state) {
       bareRecord.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
       ++bareRead;
     }
-    const double b = Seconds(start);
+    const double b = SecondsSince(start);
     benchmark::DoNotOptimize(bareRecord);
     if (read != rows || bareRead != rows) {
       state.SkipWithError("wrong number of rows");
@@ -206,7 +196,7 @@ void BM_ReadByKeyToTheEnd(benchmark::State& state) {
   sqlite3_finalize(query);
   sqlite3_close(db);
   DriverClose(prefixTable);
-  Report(state, driver, bare);
+  ReportRatio(state, driver, bare);
 }
 BENCHMARK(BM_ReadByKeyToTheEnd)
     ->Arg(1000)

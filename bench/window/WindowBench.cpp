@@ -33,6 +33,7 @@
 #include "app/PrefixRelations.h"
 #include "app/RuleList.h"
 #include "app/Tables.h"
+#include "bench/BenchTiming.h"
 #include "classlib/FieldRef.h"
 #include "classlib/FormWindow.h"
 #include "classlib/Level.h"
@@ -180,17 +181,6 @@ std::string_view ColumnText(sqlite3_stmt* query, int column) {
   return {text, static_cast<size_t>(sqlite3_column_bytes(query, column))};
 }
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void Report(benchmark::State& state, double program, double bare) {
-  state.counters["bare_ms"] = bare * 1000 / static_cast<double>(state.iterations());
-  state.counters["ratio"] = program / bare;
-}
-
 // The rebuild reads every row from the chosen card type to the end of the
 // table and keeps the chosen card type's own.
 void BM_RebuildCardRules(benchmark::State& state) {
@@ -206,11 +196,11 @@ void BM_RebuildCardRules(benchmark::State& state) {
   double program = 0;
   double bare = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     RebuildCardRules(s->list());
-    const double p = Seconds(start);
+    const double p = SecondsSince(start);
 
-    start = Clock::now();
+    start = BenchClock::now();
     sqlite3_reset(query);
     sqlite3_bind_text(query, 1, kChosen, -1, SQLITE_STATIC);
     int read = 0;
@@ -221,7 +211,7 @@ void BM_RebuildCardRules(benchmark::State& state) {
       record.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
       ++read;
     }
-    const double b = Seconds(start);
+    const double b = SecondsSince(start);
     benchmark::DoNotOptimize(record);
     benchmark::DoNotOptimize(position);
     if (RuleList.Records() != kChosenRows || read != kChosenRows + kPrefixRows) {
@@ -233,7 +223,7 @@ void BM_RebuildCardRules(benchmark::State& state) {
     state.SetIterationTime(p);
   }
   sqlite3_finalize(query);
-  Report(state, program, bare);
+  ReportRatio(state, program, bare);
 }
 BENCHMARK(BM_RebuildCardRules)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -251,11 +241,11 @@ void BM_ListFill(benchmark::State& state) {
   double program = 0;
   double bare = 0;
   for (auto _ : state) {
-    auto start = Clock::now();
+    auto start = BenchClock::now();
     s->list().ListFill(true);
-    const double p = Seconds(start);
+    const double p = SecondsSince(start);
 
-    start = Clock::now();
+    start = BenchClock::now();
     sqlite3_reset(query);
     int read = 0;
     while (sqlite3_step(query) == SQLITE_ROW) {
@@ -264,7 +254,7 @@ void BM_ListFill(benchmark::State& state) {
       record.MOD10CHECK = static_cast<uint8_t>(sqlite3_column_int(query, 2));
       ++read;
     }
-    const double b = Seconds(start);
+    const double b = SecondsSince(start);
     benchmark::DoNotOptimize(record);
     benchmark::DoNotOptimize(position);
     if (s->queue().Records() != kCardTypes || read != kCardTypes) {
@@ -276,7 +266,7 @@ void BM_ListFill(benchmark::State& state) {
     state.SetIterationTime(p);
   }
   sqlite3_finalize(query);
-  Report(state, program, bare);
+  ReportRatio(state, program, bare);
 }
 BENCHMARK(BM_ListFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 
