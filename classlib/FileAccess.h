@@ -54,7 +54,7 @@ struct KeyComponentRow {
 
 struct FileKeyRow {
   const Key* KEY = nullptr;
-  std::string DESCRIPTION;  // at most 80 characters
+  std::string DESCRIPTION;  // at most 80 bytes
   std::vector<KeyComponentRow> COMPONENTS;
   uint8_t AUTOINC = 0;
   uint8_t DUPS = 0;
