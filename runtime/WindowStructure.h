@@ -61,7 +61,7 @@ struct ControlRecord {
   int width = 0, height = 0;  // 0 by 0: the control sizes itself
   std::string text;           // strings and buttons
   std::string image;          // images: the picture's name
-  size_t pictureLength = 0;   // entries: "s20" takes at most 20 characters
+  size_t pictureLength = 0;   // entries: "s20" takes at most 20 bytes
   ListFormat format;          // lists
   int dropRows = 0;           // lists: rows shown when dropped
   FontAttributes font;

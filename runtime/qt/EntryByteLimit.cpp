@@ -1,0 +1,23 @@
+#include "runtime/qt/EntryByteLimit.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/qt/QtText.h"
+
+EntryByteLimit::EntryByteLimit(size_t limit, QObject* parent) : QValidator(parent), limit_(limit) {}
+
+QValidator::State EntryByteLimit::validate(QString& input, int& pos) const {
+  const std::string head = TextFromQString(input.left(pos));
+  const std::string tail = TextFromQString(input.mid(pos));
+  if (head.size() + tail.size() <= limit_) return Acceptable;
+  if (tail.size() > limit_) {
+    input = QStringCut(input, limit_);
+    pos = std::min(pos, static_cast<int>(input.size()));
+    return Acceptable;
+  }
+  const QString kept = QStringFromUtf8(TextCut(head, limit_ - tail.size()));
+  input = kept + input.mid(pos);
+  pos = static_cast<int>(kept.size());
+  return Acceptable;
+}
