@@ -91,5 +91,5 @@ struct StructureParse {
 // gives an error naming the line; nothing is partly parsed.
 StructureParse ParseWindowStructure(std::string_view text);
 
-// "s20" -> 20. 0 when `picture` is not a text picture of 1 to 255 characters.
+// "s20" -> 20. 0 when `picture` is not a text picture of 1 to 255 bytes.
 size_t ParseTextPicture(std::string_view picture);
