@@ -230,23 +230,26 @@ TEST_F(QtWindowTest, EntryTakesAtMostTwentyBytesAndNeverHalfACharacter) {
     QString pasted;
     QString shown;
   };
+  // 1: a typed "\u20ac" (3 bytes) with 1 byte of room is not taken, the digit
+  // after it is; 2: "\u00e9" (2 bytes) fills the field; 3: an emoji (4 bytes)
+  // with 3 bytes of room is not taken, "\u20ac" is; 4: a paste of 22 bytes
+  // keeps 10 whole characters; 5: a paste keeps its head that fits; 6: a paste
+  // into the middle fits the room that the rest leaves.
+  const QString e = QStringLiteral("\u00e9");
   const Case cases[] = {
       {QStringLiteral("1234567890123456789\u20ac1"),
        -1,
        {},
        QStringLiteral("12345678901234567891")},
-      {QStringLiteral("123456789012345678\u00e91"),
+      {QStringLiteral("123456789012345678") + e + QLatin1Char('1'),
        -1,
        {},
-       QStringLiteral("123456789012345678\u00e9")},
+       QStringLiteral("123456789012345678") + e},
       {QStringLiteral("12345678901234567\U0001F600\u20ac"),
        -1,
        {},
        QStringLiteral("12345678901234567\u20ac")},
-      {{},
-       -1,
-       QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9"),
-       QStringLiteral("\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9")},
+      {{}, -1, e.repeated(11), e.repeated(10)},
       {QStringLiteral("1234567890123456"), -1, QStringLiteral("\u20ac\u00e91"),
        QStringLiteral("1234567890123456\u20ac")},
       {QStringLiteral("12345678901234567"), 2, QStringLiteral("\u00e9\u20ac"),
