@@ -8,7 +8,9 @@ uint8_t Mod10Result;
 
 void Mod10Check() {
   // Removal: the length is taken afresh after each removal, so trailing blanks
-  // are never looked at and the character that moves into place is looked at next.
+  // are never looked at and the byte that moves into place is looked at next.
+  // Every byte of a UTF-8 character outside ASCII lies above 127, so such a
+  // character is removed whole, one byte after another.
   size_t i = 1;
   while (i <= CardNumber.length()) {
     const std::string_view number = CardNumber.view();

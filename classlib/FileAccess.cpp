@@ -7,6 +7,7 @@
 #include "classlib/FileManagerList.h"
 #include "driver/Driver.h"
 #include "runtime/LastError.h"
+#include "runtime/Text.h"
 #include "runtime/Thread.h"
 
 namespace {
@@ -30,14 +31,14 @@ void FileSetUp(FileAccess& file, Table& table, ErrorReporter& errors) {
   file.LOCKRECOVER = 10;
   file.PRIMARYKEY = 0;
   file.LAZYOPEN = 1;
-  file.FILENAMEVALUE = std::string(table.name()).substr(0, kFileNameLength);
+  file.FILENAMEVALUE = std::string(TextCut(table.name(), kFileNameLength));
   RegisterFileManager(file);
 }
 
 void FileAddKey(FileAccess& file, const Key& key, std::string_view description, uint8_t autoInc) {
   FileKeyRow row;
   row.KEY = &key;
-  row.DESCRIPTION = std::string(description.substr(0, kKeyDescriptionLength));
+  row.DESCRIPTION = std::string(TextCut(description, kKeyDescriptionLength));
   row.AUTOINC = autoInc;
   row.DUPS = key.duplicates ? 1 : 0;
   row.NOCASE = key.noCase ? 1 : 0;

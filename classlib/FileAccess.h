@@ -54,7 +54,7 @@ struct KeyComponentRow {
 
 struct FileKeyRow {
   const Key* KEY = nullptr;
-  std::string DESCRIPTION;  // at most 80 characters
+  std::string DESCRIPTION;  // at most 80 bytes
   std::vector<KeyComponentRow> COMPONENTS;
   uint8_t AUTOINC = 0;
   uint8_t DUPS = 0;
@@ -123,7 +123,8 @@ class FileAccess {
 // and its place in the class library's list of file managers.
 void FileSetUp(FileAccess& file, Table& table, ErrorReporter& errors);
 
-// Adds a key row for `key`, known by `description` (cut to 80 characters).
+// Adds a key row for `key`, known by `description` (cut to 80 bytes, at a
+// character boundary).
 void FileAddKey(FileAccess& file, const Key& key, std::string_view description, uint8_t autoInc);
 
 // Takes the file manager out of the list of file managers and releases its

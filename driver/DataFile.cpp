@@ -256,7 +256,8 @@ DriverError OwnerPassword::Load(const char* setting) {
   }
   if (std::strlen(value) != chars_.size()) {
     return Fail(DRIVER_OWNER_PASSWORD, std::string("Owner password in the setting ") + setting +
-                                           " is not 8 characters long");
+                                           " is not 8 bytes long (in UTF-8 a character "
+                                           "outside ASCII takes 2 to 4)");
   }
   std::memcpy(chars_.data(), value, chars_.size());
   return DRIVER_OK;

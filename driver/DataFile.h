@@ -32,7 +32,7 @@ class OwnerPassword {
   ~OwnerPassword();
 
   // Takes the password from the environment setting `setting`; records and
-  // returns DRIVER_OWNER_PASSWORD when it is missing or not 8 characters.
+  // returns DRIVER_OWNER_PASSWORD when it is missing or not 8 bytes.
   DriverError Load(const char* setting);
   std::string_view view() const { return {chars_.data(), chars_.size()}; }
   bool operator==(const OwnerPassword& other) const;

@@ -143,7 +143,7 @@ DriverError TakeRow(const Table& table, Instance& instance, sqlite3_stmt* statem
       const std::string_view text = TextClip(SqlValueText(value));
       if (text.size() > field.length) {
         return DoesNotFit(table, number, position,
-                          "has " + std::to_string(text.size()) + " characters, the field holds " +
+                          "has " + std::to_string(text.size()) + " bytes, the field holds " +
                               std::to_string(field.length));
       }
       std::memcpy(out + field.offset, text.data(), text.size());

@@ -13,7 +13,8 @@
 // Sharing: an open that denies others (any sharing bits but 0x40) holds the data
 // file exclusively against every other open, in this process or another; other
 // opens share it. The owner password comes from the declaration's environment
-// setting at each open; it must be exactly 8 characters. The key is derived
+// setting at each open; it must be exactly 8 bytes (8 ASCII characters; in
+// UTF-8 a character outside ASCII takes 2 to 4). The key is derived
 // from it once per data file and process: the driver keeps one connection per
 // data file, shared by every instance and kept after the last close.
 #pragma once

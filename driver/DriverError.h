@@ -17,7 +17,7 @@ enum DriverError : int {
 
   // Numbers of this driver's own.
   DRIVER_NO_CREATE_ATTRIBUTE = 90,  // create refused: the table is not declared creatable
-  DRIVER_OWNER_PASSWORD = 91,       // the owner password is missing, not 8 characters, or wrong
+  DRIVER_OWNER_PASSWORD = 91,       // the owner password is missing, not 8 bytes, or wrong
   DRIVER_NOT_A_DATA_FILE = 92,      // not a data file of this driver, or a damaged one
   DRIVER_TABLE_MISMATCH = 93,       // the stored table's columns differ from the declaration
   DRIVER_VALUE_DOES_NOT_FIT = 94,   // a stored value does not fit its field

@@ -31,6 +31,7 @@ ListControl::ListControl(int number, const ControlRecord& record, const WindowBi
       value_(value.text()),
       valueSize_(value.textSize()),
       rows_(rows),
+      rowSize_(rows.rowSize()),
       textLength_(record.format.textLength),
       dropRows_(record.dropRows),
       view_(std::move(view)) {}
@@ -40,9 +41,13 @@ std::vector<std::string> ListControl::Rows() const {
   const size_t count = rows_.Rows();
   rows.reserve(count);
   for (size_t i = 1; i <= count; ++i) {
-    rows.emplace_back(TextClip(std::string_view(rows_.Row(i), textLength_)));
+    rows.emplace_back(TextClip(Shown(rows_.Row(i))));
   }
   return rows;
+}
+
+std::string_view ListControl::Shown(const char* row) const {
+  return TextCut(std::string_view(row, rowSize_), textLength_);
 }
 
 int ListControl::choice() const {
@@ -56,8 +61,7 @@ void ListControl::SetChoice(int row) {
 void ListControl::Choose(int row) {
   choice_ = row > 0 && static_cast<size_t>(row) <= rows_.Rows() ? row : 0;
   shownChoice_ = choice_;
-  if (choice_ != 0)
-    TextStore(value_, valueSize_, std::string_view(rows_.Row(choice_), textLength_));
+  if (choice_ != 0) TextStore(value_, valueSize_, Shown(rows_.Row(choice_)));
 }
 
 void ListControl::Display() {

@@ -91,10 +91,14 @@ class ListControl final : public Control {
 
  private:
   std::vector<std::string> Rows() const;
+  // The text that the list shows of a row: its first textLength_ bytes, cut at
+  // a character boundary where a character of the row's text runs on.
+  std::string_view Shown(const char* row) const;
 
   char* value_;
   size_t valueSize_;
   WindowBinding rows_;
+  size_t rowSize_;
   size_t textLength_;
   int dropRows_;
   int choice_ = 0;

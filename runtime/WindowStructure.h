@@ -61,7 +61,7 @@ struct ControlRecord {
   int width = 0, height = 0;  // 0 by 0: the control sizes itself
   std::string text;           // strings and buttons
   std::string image;          // images: the picture's name
-  size_t pictureLength = 0;   // entries: "s20" takes at most 20 characters
+  size_t pictureLength = 0;   // entries: "s20" takes at most 20 bytes
   ListFormat format;          // lists
   int dropRows = 0;           // lists: rows shown when dropped
   FontAttributes font;
@@ -91,5 +91,5 @@ struct StructureParse {
 // gives an error naming the line; nothing is partly parsed.
 StructureParse ParseWindowStructure(std::string_view text);
 
-// "s20" -> 20. 0 when `picture` is not a text picture of 1 to 255 characters.
+// "s20" -> 20. 0 when `picture` is not a text picture of 1 to 255 bytes.
 size_t ParseTextPicture(std::string_view picture);

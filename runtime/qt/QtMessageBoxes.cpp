@@ -11,7 +11,7 @@
 namespace {
 
 QMessageBox::Icon IconOf(const std::string& icon) {
-  const QString name = QString::fromLatin1(icon).toLower();
+  const QString name = QStringFromUtf8(icon).toLower();
   if (name == QLatin1String("exclamation")) return QMessageBox::Warning;
   if (name == QLatin1String("hand")) return QMessageBox::Critical;
   if (name == QLatin1String("question")) return QMessageBox::Question;

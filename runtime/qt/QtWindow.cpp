@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "runtime/qt/EntryByteLimit.h"
 #include "runtime/qt/PictureLoader.h"
 #include "runtime/qt/QtControls.h"
 #include "runtime/qt/QtText.h"
@@ -15,7 +16,7 @@
 namespace {
 
 QFont MakeFont(const FontAttributes& attributes) {
-  QFont font(QString::fromLatin1(attributes.face), attributes.points);
+  QFont font(QStringFromUtf8(attributes.face), attributes.points);
   font.setWeight(static_cast<QFont::Weight>(attributes.weight));
   return font;
 }
@@ -54,7 +55,7 @@ QtWindow::QtWindow(const WindowTemplate& window, WindowInput& input)
 
 QFont QtWindow::FontOf(const ControlRecord& record) const {
   QFont font = font_;
-  if (!record.font.face.empty()) font.setFamily(QString::fromLatin1(record.font.face));
+  if (!record.font.face.empty()) font.setFamily(QStringFromUtf8(record.font.face));
   if (record.font.points != 0) font.setPointSize(record.font.points);
   if (record.font.weight != 0) font.setWeight(static_cast<QFont::Weight>(record.font.weight));
   return font;
@@ -95,7 +96,7 @@ std::unique_ptr<ControlView> QtWindow::CreateString(const ControlRecord& record,
 std::unique_ptr<ControlView> QtWindow::CreateImage(const ControlRecord& record, int number) {
   auto* label = new QLabel(this);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setPixmap(QPixmap::fromImage(LoadPicture(QString::fromLatin1(record.image))));
+  label->setPixmap(QPixmap::fromImage(LoadPicture(QStringFromUtf8(record.image))));
   Place(label, record, number);
   return std::make_unique<QtStaticView>(label);
 }
@@ -112,7 +113,7 @@ std::unique_ptr<FocusView> QtWindow::CreateButton(const ControlRecord& record, i
 
 std::unique_ptr<EntryView> QtWindow::CreateEntry(const ControlRecord& record, int number) {
   auto* entry = new QLineEdit(this);
-  entry->setMaxLength(static_cast<int>(record.pictureLength));
+  entry->setValidator(new EntryByteLimit(record.pictureLength, entry));
   Place(entry, record, number);
   Watch(entry);
   return std::make_unique<QtEntryView>(entry);

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "runtime/qt/QtApplication.h"
+#include "runtime/qt/QtText.h"
 #include "runtime/qt/QtWindow.h"
 
 namespace {
@@ -15,11 +16,8 @@ constexpr qint64 kMaxStructureBytes = 64 * 1024 + 1;
 
 std::optional<std::string> QtWindowBackend::ReadStructure(std::string_view resource,
                                                           std::string_view structure) {
-  const QString path =
-      QStringLiteral(":/windows/") +
-      QString::fromLatin1(resource.data(), static_cast<qsizetype>(resource.size())) +
-      QLatin1Char('/') +
-      QString::fromLatin1(structure.data(), static_cast<qsizetype>(structure.size()));
+  const QString path = QStringLiteral(":/windows/") + QStringFromUtf8(resource) + QLatin1Char('/') +
+                       QStringFromUtf8(structure);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray text = file.read(kMaxStructureBytes);

@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
              "8",
              "18", 1},
         Case{"--1--8--", "18", 1},
+        // UTF-8 characters of 2, 3 and 4 bytes are removed whole, and so is a
+        // digit of another script: only "0" to "9" are digits here.
+        Case{"1\u00e98", "18", 1}, Case{"1\u20ac8", "18", 1}, Case{"1\U0001F6008", "18", 1},
+        Case{"\u00e9\u20ac\U0001F600", "", 1}, Case{"1\u06638", "18", 1},
+        Case{"\u20ac4111111111111111", "4111111111111111", 1},
+        Case{"4111\u00e91111\u00e91111", "411111111111", 0},
         // Doubled 9 adds 9, doubled 5 adds 1, doubled 0 adds 0.
         Case{"90", "90", 0}, Case{"91", "91", 1}, Case{"55", "55", 0}, Case{"05", "05", 0},
         // A full field of twenty digits: the first, twentieth from the right, is doubled.

@@ -259,7 +259,8 @@ TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
   const Case cases[] = {
       {nullptr, good, "Owner password missing: the setting QEL_OWNER_PASSWORD is not set (91)"},
       {"short", good,
-       "Owner password in the setting QEL_OWNER_PASSWORD is not 8 characters long (91)"},
+       "Owner password in the setting QEL_OWNER_PASSWORD is not 8 bytes long (in UTF-8 a character "
+       "outside ASCII takes 2 to 4) (91)"},
       {"Tess4liN", good, "Wrong owner password, or the data file is damaged (91)"},
       {kPassword, "name,prefix,length\nVisa,4,16\n",
        "Data file is damaged: it ends inside a page (92)"},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/Driver.h"
+#include "runtime/LastError.h"
 #include "tests/driver/TestTables.h"
 #include "tests/fakes/ChildProcess.h"
 #include "tests/fakes/TempDir.h"
@@ -61,6 +62,45 @@ TEST(DemoDataTest, ScriptKeepsAnExistingFileAndNeedsAPasswordOfEightCharacters) 
   EXPECT_NE(RunChild(kScript, empty.path().string(), {{"QEL_OWNER_PASSWORD", "short"}}).exitCode,
             0);
   EXPECT_EQ(empty.listing(), "");
+}
+
+// The script and the driver take the password by the same rule, 8 bytes, even
+// where the shell's locale counts characters: the script makes a file only
+// under a password that the driver then takes, and its refusal says why.
+TEST(DemoDataTest, ScriptAndDriverTakeTheSamePasswords) {
+  struct Case {
+    const char* password;
+    bool taken;
+  };
+  // 1: 8 characters of 10 bytes; 2: 7 characters of 8 bytes; 3: "\u20ac" of 3
+  // bytes and 5 more; 4: one more.
+  const Case cases[] = {{"P\u00e4ssw\u00f6rd", false},
+                        {"P\u00e4ss123", true},
+                        {"\u20acuro12", true},
+                        {"\u20acuro123", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    TempDir dir;
+    const ChildResult made = RunChild(kScript, dir.path().string(),
+                                      {{"QEL_OWNER_PASSWORD", c.password}, {"LC_ALL", "C.UTF-8"}});
+    UsePassword(c.password);
+    TestTables t(dir.path().string());
+    if (c.taken) {
+      ASSERT_EQ(made.exitCode, 0) << made.stderrText;
+      ASSERT_EQ(DriverOpen(t.cct, kReadDenyNone), DRIVER_OK) << ErrorText();
+      ASSERT_EQ(DriverNext(t.cct), DRIVER_OK);
+      EXPECT_EQ(t.cardType.CARDTYPE.clip(), "Visa");
+    } else {
+      EXPECT_NE(made.exitCode, 0);
+      EXPECT_NE(made.stderrText.find("QEL_OWNER_PASSWORD must be exactly 8 bytes long"),
+                std::string::npos)
+          << made.stderrText;
+      EXPECT_EQ(dir.listing(), "");
+      EXPECT_EQ(DriverOpen(t.cct, kReadDenyNone), DRIVER_OWNER_PASSWORD);
+      EXPECT_NE(ErrorText().find("is not 8 bytes long"), std::string::npos) << ErrorText();
+    }
+  }
+  UsePassword();
 }
 
 }  // namespace

@@ -124,9 +124,11 @@ TEST_F(DriverReadTest, StoredValueThatDoesNotFitItsFieldIsAReadError) {
   };
   const Case cases[] = {
       {"('Twenty-one characters', '4', 16)",
-       "Value does not fit its field: CARDTYPE of record 2 has 21 characters, the field holds 20"},
+       "Value does not fit its field: CARDTYPE of record 2 has 21 bytes, the field holds 20"},
+      {"('Carte Bancaire Bleu\u00e9', '4', 16)",
+       "Value does not fit its field: CARDTYPE of record 2 has 21 bytes, the field holds 20"},
       {"('Visa', '12345678901', 16)",
-       "Value does not fit its field: PREFIXNO of record 2 has 11 characters, the field holds 10"},
+       "Value does not fit its field: PREFIXNO of record 2 has 11 bytes, the field holds 10"},
       {"('Visa', '4', 40000)",
        "Value does not fit its field: NUMBERLENGTH of record 2 is 40000, outside -32768 to 32767"},
       {"('Visa', '4', 'sixteen')",
@@ -156,6 +158,19 @@ TEST_F(DriverReadTest, StoredValueThatDoesNotFitItsFieldIsAReadError) {
     ASSERT_EQ(DriverNext(tables.ccp), DRIVER_OK) << c.row;
     EXPECT_EQ(tables.prefix.CARDTYPE.clip(), "JCB");
   }
+}
+
+// Texts are UTF-8 as the shell stores them and are read as their bytes; a
+// field's length is bytes. Bytes that are not UTF-8 are read as they are, for
+// the screen to show as replacement characters.
+TEST_F(DriverReadTest, TextsAreReadAsTheirBytes) {
+  Fill(
+      "INSERT INTO CCP VALUES ('Carte Bancaire \u00e9', '4', 16),"
+      " ('Carte Bancaire Bl\u00e9s', '\u20ac', 16), (CAST(x'43ff41c3' AS TEXT), '5', 16);");
+  EXPECT_EQ(ReadPrefixes(),
+            (Rows{"Carte Bancaire \xc3\xa9/4/16", "Carte Bancaire Bl\xc3\xa9s/\xe2\x82\xac/16",
+                  "C\xff"
+                  "A\xc3/5/16"}));
 }
 
 TEST_F(DriverReadTest, LibraryFailureInTheMiddleEndsTheReading) {

@@ -7,11 +7,12 @@
 #include <QFile>
 
 #include "runtime/qt/JpegReader.h"
+#include "runtime/qt/QtText.h"
 
 namespace {
 
 QByteArray Resource(const char* name) {
-  QFile file(QStringLiteral(":/pictures/") + QLatin1String(name));
+  QFile file(QStringLiteral(":/pictures/") + QStringFromUtf8(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
   return file.readAll();
 }
@@ -30,7 +31,7 @@ TEST(PictureLoaderTest, JpegFilesOfEachColourModel) {
   } cases[] = {{"Red.jpg", 255, 0, 0}, {"Grey.jpg", 128, 128, 128}, {"Cmyk.jpg", 0, 0, 255}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const QImage image = LoadPicture(QLatin1String(c.name));
+    const QImage image = LoadPicture(QStringFromUtf8(c.name));
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(16, 8));
     ExpectNear(image.pixel(3, 3), c.red, c.green, c.blue);
@@ -40,7 +41,7 @@ TEST(PictureLoaderTest, JpegFilesOfEachColourModel) {
 TEST(PictureLoaderTest, EveryJpegExtensionInAnyCaseGoesThroughLibjpeg) {
   const QByteArray red = Resource("Red.jpg");
   for (const char* name : {"a.JPG", "a.jpeg", "a.JPE", "a.jfif", "A.JFIF"}) {
-    EXPECT_EQ(DecodePicture(QLatin1String(name), red).size(), QSize(16, 8)) << name;
+    EXPECT_EQ(DecodePicture(QStringFromUtf8(name), red).size(), QSize(16, 8)) << name;
   }
   // The type comes from the name, not from the bytes.
   EXPECT_TRUE(DecodePicture(QStringLiteral("a.png"), red).isNull());

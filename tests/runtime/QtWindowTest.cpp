@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -22,7 +23,9 @@
 #include "runtime/qt/DialogUnits.h"
 #include "runtime/qt/QtApplication.h"
 #include "runtime/qt/QtModules.h"
+#include "runtime/qt/QtText.h"
 #include "tests/support/BoxAnswerer.h"
+#include "tests/support/Player.h"
 
 namespace {
 
@@ -207,17 +210,69 @@ TEST_F(QtWindowTest, EntryTakesAtMostTwentyCharactersAndStoresThemWhenLeft) {
   EXPECT_EQ(Events(), (Seen{"selected 7"}));
 }
 
-TEST_F(QtWindowTest, ACharacterOutsideLatin1IsStoredAndShownAsAQuestionMark) {
+TEST_F(QtWindowTest, CharactersOutsideAsciiAreStoredAndShownAsTyped) {
   Press(Qt::Key_Tab);
-  QTest::keyClick(Control(6), Qt::Key_4);
-  // A key whose character has no Latin-1 code, as a keyboard layout gives it.
-  QTest::sendKeyEvent(QTest::Click, Control(6), Qt::Key_unknown, QStringLiteral("\u20ac"),
-                      Qt::NoModifier);
-  QTest::keyClick(Control(6), Qt::Key_1);
+  player::TypeKeys(Control(6), QStringLiteral("4\u00e9\u20ac\U0001F6001"));
   Press(Qt::Key_Tab);
   // The entry's selected event was stale by its turn: the focus had moved on.
-  EXPECT_EQ(Events(), (Seen{"accepted 6 '4?1'", "selected 7"}));
-  EXPECT_EQ(qobject_cast<QLineEdit*>(Control(6))->text(), QStringLiteral("4?1"));
+  EXPECT_EQ(Events(), (Seen{"accepted 6 '4\u00e9\u20ac\U0001F6001'", "selected 7"}));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(Control(6))->text(),
+            QStringLiteral("4\u00e9\u20ac\U0001F6001"));
+}
+
+// The entry's limit is its field's 20 bytes: a typed character that would
+// cross it is not taken, and a paste is cut before the first character that
+// does not fit, never inside one.
+TEST_F(QtWindowTest, EntryTakesAtMostTwentyBytesAndNeverHalfACharacter) {
+  struct Case {
+    QString typed;
+    int cursor;  // where the paste goes; -1 at the end
+    QString pasted;
+    QString shown;
+  };
+  // 1: a typed "\u20ac" (3 bytes) with 1 byte of room is not taken, the digit
+  // after it is; 2: "\u00e9" (2 bytes) fills the field; 3: an emoji (4 bytes)
+  // with 3 bytes of room is not taken, "\u20ac" is; 4: a paste of 22 bytes
+  // keeps 10 whole characters; 5: a paste keeps its head that fits; 6: a paste
+  // into the middle fits the room that the rest leaves.
+  const QString e = QStringLiteral("\u00e9");
+  const Case cases[] = {
+      {QStringLiteral("1234567890123456789\u20ac1"),
+       -1,
+       {},
+       QStringLiteral("12345678901234567891")},
+      {QStringLiteral("123456789012345678") + e + QLatin1Char('1'),
+       -1,
+       {},
+       QStringLiteral("123456789012345678") + e},
+      {QStringLiteral("12345678901234567\U0001F600\u20ac"),
+       -1,
+       {},
+       QStringLiteral("12345678901234567\u20ac")},
+      {{}, -1, e.repeated(11), e.repeated(10)},
+      {QStringLiteral("1234567890123456"), -1, QStringLiteral("\u20ac\u00e91"),
+       QStringLiteral("1234567890123456\u20ac")},
+      {QStringLiteral("12345678901234567"), 2, QStringLiteral("\u00e9\u20ac"),
+       QStringLiteral("12\u00e9345678901234567")},
+  };
+  auto* entry = qobject_cast<QLineEdit*>(Control(6));
+  Press(Qt::Key_Tab);
+  Events();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TextFromQString(c.shown));
+    entry->clear();
+    player::TypeKeys(entry, c.typed);
+    if (!c.pasted.isEmpty()) {
+      if (c.cursor >= 0) entry->setCursorPosition(c.cursor);
+      QApplication::clipboard()->setText(c.pasted);
+      QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(entry->text(), c.shown);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Events(), (Seen{"accepted 6 '" + TextFromQString(c.shown) + "'", "selected 7"}));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    Events();
+  }
 }
 
 TEST_F(QtWindowTest, EscapeAltF4AndTheCloseBoxAreEachOneCloseRequest) {

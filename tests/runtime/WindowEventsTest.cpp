@@ -220,6 +220,14 @@ TEST_F(WindowEventsTest, InputSequences) {
        "window events in the order reported",
        {{Activate(), Move(), Size()}},
        {"gain focus", "moved", "sized", "close"}},
+      {19,
+       "a character that would cross the variable's end is left out whole",
+       {{FocusBy(6)}, {Type(6, "1234567890123456789\u20ac"), FocusBy(7)}},
+       {"selected 6", "accepted 6 '1234567890123456789'", "selected 7", "close"}},
+      {20,
+       "characters outside ASCII are stored as typed",
+       {{FocusBy(6)}, {Type(6, "4\u00e9\u20ac\U0001F600"), FocusBy(7)}},
+       {"selected 6", "accepted 6 '4\u00e9\u20ac\U0001F600'", "selected 7", "close"}},
   };
   for (const EventCase& c : cases) {
     SCOPED_TRACE("case " + std::to_string(c.number) + ": " + c.what);
@@ -309,6 +317,28 @@ TEST_F(WindowEventsTest, ListShowsNewRowsAndTheProgramsChoice) {
   EXPECT_EQ(ListDropRows(6), 0);
   ListSetScrollBar(4, true);
   EXPECT_EQ(backend.log.back(), "scroll bar 4 on");
+}
+
+// A list whose format shows fewer bytes than its rows hold shows each row cut
+// at a character boundary, and a chosen row is stored as shown.
+TEST_F(WindowEventsTest, ListShowsItsRowsCutAtACharacterBoundary) {
+  WindowCloseAndDispose(window);
+  std::string narrow = kStructure;
+  narrow.replace(narrow.find("@s20@"), 5, "@s6@");
+  backend.structures["test$res/NARROW"] = narrow;
+  rows.Free();
+  for (const char* name : {"abcde\u00e9", "abcd\u00e9", "abcd\u20ac", "ab\u20acd"}) {
+    buffer.name.store(name);
+    rows.Add();
+  }
+  WindowDefine(window, "test$res", "NARROW", {&value, &rows, &number});
+  WindowOpen(window);
+  EXPECT_EQ(WindowNextEvent(), (Event{EventKind::OpenWindow, 0}));
+  EXPECT_NE(std::find(backend.log.begin(), backend.log.end(),
+                      "rows 4 'abcde' 'abcd\u00e9' 'abcd' 'ab\u20acd'"),
+            backend.log.end());
+  EXPECT_EQ(Play({{Choose(4, 1)}}), (std::vector<std::string>{"new selection 4 row 1 value 'abcde'",
+                                                              "accepted 4", "close"}));
 }
 
 TEST_F(WindowEventsTest, FieldQueriesFollowTheCurrentEvent) {

@@ -92,6 +92,32 @@ TEST(MainWindowSessionTest, ListFollowsRecordOrderAndAChoiceSelectsThatType) {
   }
 }
 
+// Names stored by the shell in UTF-8 show as stored, bytes that are not UTF-8
+// as replacement characters; a chosen name selects its rules, the bytes as
+// stored; what is typed outside ASCII stays in the entry as typed.
+TEST(MainWindowSessionTest, TextsOutsideAsciiShowAsStoredAndAsTyped) {
+  TempDir dir;
+  ASSERT_TRUE(session::MakeDataFile(
+      dir.path().string(),
+      "INSERT INTO CCT VALUES ('Carte Bancaire \u00e9', 0), ('\u00dcbersee \u20ac', 1),"
+      " (CAST(x'436172f6' AS TEXT), 0);\n"
+      "INSERT INTO CCP VALUES ('Carte Bancaire \u00e9', '49', 16),"
+      " (CAST(x'436172f6' AS TEXT), '5', 16);\n"));
+  const std::string typed = "4111 1111 \u00e9\u20ac 1111";  // 17 characters, 20 bytes
+  Script script;
+  script.WaitForWindow("Tessaline")
+      .WaitForFocus(4)
+      .WaitForRows(4, {"Carte Bancaire \u00e9", "\u00dcbersee \u20ac", "Car\ufffd"});
+  script.ChooseRowByKeys(1).WaitForText(4, "Carte Bancaire \u00e9");
+  CheckNumber(script, "4900000000000000", "Verified");
+  CheckNumber(script, typed, "Not Verified").WaitForText(6, typed);
+  script.BackTab().WaitForFocus(6).BackTab().WaitForFocus(4).ChooseRowByKeys(3);
+  CheckNumber(script, "5000000000000000", "Verified").Escape();
+  const auto result = RunQel(dir, script);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, (Log{kValid, kIncorrect, kValid}));
+}
+
 TEST(MainWindowSessionTest, ChoosingByMouseWorksAsByKeys) {
   TempDir dir;
   ASSERT_TRUE(session::MakeDataFile(dir.path().string(), kThreeTypes));

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "runtime/qt/QtText.h"
+
 namespace player {
 namespace {
 
@@ -60,8 +62,8 @@ class Answerer final : public QObject {
     auto* box = qobject_cast<QMessageBox*>(watched);
     if (box == nullptr || event->type() != QEvent::Show) return false;
     AnswererState& state = State();
-    BoxRecord record{box->windowTitle().toStdString(),
-                     box->text().replace(QLatin1Char('\n'), QLatin1Char('|')).toStdString(),
+    BoxRecord record{TextFromQString(box->windowTitle()),
+                     TextFromQString(box->text().replace(QLatin1Char('\n'), QLatin1Char('|'))),
                      IconName(box->icon()),
                      static_cast<int>(box->buttons().indexOf(box->defaultButton())) + 1, 1};
     if (!state.answers.empty()) {

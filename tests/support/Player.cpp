@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "runtime/qt/QtText.h"
 #include "tests/support/BoxAnswerer.h"
 
 namespace player {
@@ -131,7 +132,7 @@ Script& Script::StepTimeout(int milliseconds) {
 Script& Script::WaitForWindow(std::string caption) {
   return Add("window \"" + caption + "\" active", [caption] {
     QWidget* window = ProgramWindow();
-    return window != nullptr && window->windowTitle() == QString::fromStdString(caption);
+    return window != nullptr && window->windowTitle() == QStringFromUtf8(caption);
   });
 }
 
@@ -148,7 +149,7 @@ Script& Script::WaitForText(int control, std::string text) {
     QString shown;
     if (auto* entry = qobject_cast<QLineEdit*>(widget)) shown = entry->text();
     if (auto* list = qobject_cast<QComboBox*>(widget)) shown = list->currentText();
-    return widget != nullptr && shown == QString::fromStdString(text);
+    return widget != nullptr && shown == QStringFromUtf8(text);
   });
 }
 
@@ -159,7 +160,7 @@ Script& Script::WaitForRows(int control, std::vector<std::string> rows) {
     auto* list = qobject_cast<QComboBox*>(ControlWidget(control));
     if (list == nullptr || list->count() != static_cast<int>(rows.size())) return false;
     for (int i = 0; i < list->count(); ++i) {
-      if (list->itemText(i) != QString::fromStdString(rows[static_cast<size_t>(i)])) return false;
+      if (list->itemText(i) != QStringFromUtf8(rows[static_cast<size_t>(i)])) return false;
     }
     return true;
   });
@@ -180,13 +181,12 @@ Script& Script::WaitForBox(std::string caption) {
 }
 
 Script& Script::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-  return Input("key " + QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString(),
+  return Input("key " + TextFromQString(QKeySequence(QKeyCombination(modifiers, key)).toString()),
                [key, modifiers] { QTest::keyClick(KeyTarget(), key, modifiers); });
 }
 
 Script& Script::Type(std::string text) {
-  return Input("type \"" + text + "\"",
-               [text] { QTest::keyClicks(KeyTarget(), QString::fromLatin1(text)); });
+  return Input("type \"" + text + "\"", [text] { TypeKeys(KeyTarget(), QStringFromUtf8(text)); });
 }
 
 Script& Script::Click(int control) {
@@ -242,6 +242,18 @@ Script& Script::Answer(int button) {
   return Add(
       "answer " + std::to_string(button), [] { return true; },
       [button] { QueueBoxAnswer(button); });
+}
+
+void TypeKeys(QWidget* target, const QString& text) {
+  for (const uint code : text.toUcs4()) {
+    const auto character = static_cast<char32_t>(code);
+    if (character < 0x80) {
+      QTest::keyClick(target, static_cast<char>(character));
+    } else {
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString::fromUcs4(&character, 1),
+                          Qt::NoModifier);
+    }
+  }
 }
 
 void PlayWhenStarted(Script script) {

@@ -13,10 +13,13 @@
 // does that); the player starts with the program's QApplication.
 #pragma once
 
+#include <QString>
 #include <Qt>
 #include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace player {
 
@@ -53,7 +56,7 @@ class Script {
   Script& BackTab() { return Key(Qt::Key_Backtab, Qt::ShiftModifier); }
   Script& Escape() { return Key(Qt::Key_Escape); }
   Script& AltF4() { return Key(Qt::Key_F4, Qt::AltModifier); }
-  // Types the text, one key a character, into the focused widget.
+  // Types the text (UTF-8), one key a character, into the focused widget.
   Script& Type(std::string text);
   // A left click in the middle of the control.
   Script& Click(int control);
@@ -76,6 +79,11 @@ class Script {
   std::vector<Step> steps_;
   int timeoutMs_ = 10000;
 };
+
+// Sends `text` to `target`, one key a character. A character outside ASCII
+// comes as a keyboard layout gives it: a key with no key code of its own that
+// carries the character as its text.
+void TypeKeys(QWidget* target, const QString& text);
 
 // Sets the script that the player plays once the program's QApplication
 // exists, and starts the box answerer then too.
