@@ -81,9 +81,8 @@ void SettingsShutDown(SettingsFile& settings) {
     profile.Set(SettingsFile::kSection, SettingsFile::kCountEntry, std::to_string(rows.size()));
   }
   for (size_t r = 0; r < rows.size(); ++r) {
-    const std::string& rest = r < settings.rests_.size() ? settings.rests_[r] : std::string();
     profile.Set(SettingsFile::kSection, RowEntry(r + 1),
-                rows[r].FAMILY + "," + rows[r].ITEM + "," + rows[r].TYPE + rest);
+                rows[r].FAMILY + "," + rows[r].ITEM + "," + rows[r].TYPE + settings.rests_[r]);
   }
   profile.Save();
   settings.sectors_.reset();

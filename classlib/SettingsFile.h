@@ -41,7 +41,7 @@ class SettingsFile {
 
   std::string fileName_;
   std::unique_ptr<std::vector<SectorRow>> sectors_;
-  std::vector<std::string> rests_;  // per row: from the third value's comma on, or empty
+  std::vector<std::string> rests_;  // one per row: from the third value's comma on, or empty
   bool countKept_ = false;          // the count was above kMaxRows: not written
 };
 
