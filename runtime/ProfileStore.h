@@ -41,8 +41,10 @@ enum class ProfileTemp { Anonymous, Named };
 // could not be read or replaced. `edit` may run more than once when another
 // writer replaces the file meanwhile; each run gets the content then current.
 //
-// A SIGKILL leaves no new file behind except between the link under a unique
-// name and the rename, two calls apart; the next replacement in the directory
-// removes such a leftover: a regular file of this user under that pattern.
+// A SIGKILL can leave the new file under its unique name only while it has
+// one: for Anonymous, between the link and the rename, two calls apart (a link
+// cannot replace a name); for Named, from the create to the rename. The next
+// replacement of the file removes such a leftover, under the lock: a regular
+// file of this user under that pattern. Nothing else is ever removed.
 bool ReplaceProfileFile(const std::string& path, size_t limit, const ProfileEditor& edit,
                         ProfileTemp temp = ProfileTemp::Anonymous);
