@@ -319,42 +319,48 @@ TEST_F(ProfileTest, FileThatIsNotRegularIsRefusedAtOnce) {
 
 TEST_F(ProfileTest, TwoWritersAtOnceLoseNeitherEntries) {
   constexpr int kRounds = 100;
-  Write("[Shared]\nstart=1\n");
-  int gate[2];
-  ASSERT_EQ(pipe(gate), 0);
-  pid_t writers[2];
-  for (int w = 0; w < 2; ++w) {
-    writers[w] = fork();
-    if (writers[w] == 0) {
-      // Both start when the parent closes the gate.
-      close(gate[1]);
-      char byte;
-      if (read(gate[0], &byte, 1) != 0) _exit(2);
-      alarm(120);
-      for (int i = 0; i < kRounds; ++i) {
-        ProfileFile profile(path_);
-        profile.Set("Shared", std::string(1, static_cast<char>('a' + w)) + std::to_string(i), "x");
-        if (!profile.Save()) _exit(1);
+  // 1: the file is there; 2: both writers find no file and race to create it.
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "file there" : "no file");
+    std::filesystem::remove(path_);
+    if (exists) Write("[Shared]\nstart=1\n");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = fork();
+      if (writers[w] == 0) {
+        // Both start when the parent closes the gate.
+        close(gate[1]);
+        char byte;
+        if (read(gate[0], &byte, 1) != 0) _exit(2);
+        alarm(120);
+        for (int i = 0; i < kRounds; ++i) {
+          ProfileFile profile(path_);
+          profile.Set("Shared", std::string(1, static_cast<char>('a' + w)) + std::to_string(i),
+                      "x");
+          if (!profile.Save()) _exit(1);
+        }
+        _exit(0);
       }
-      _exit(0);
     }
-  }
-  close(gate[0]);
-  close(gate[1]);
-  for (const pid_t writer : writers) {
-    int status = 0;
-    waitpid(writer, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
-  const ProfileFile profile(path_);
-  EXPECT_EQ(profile.Get("Shared", "start", "lost"), "1");
-  for (int w = 0; w < 2; ++w) {
-    for (int i = 0; i < kRounds; ++i) {
-      const std::string name = std::string(1, static_cast<char>('a' + w)) + std::to_string(i);
-      EXPECT_EQ(profile.Get("Shared", name, "lost"), "x") << name;
+    close(gate[0]);
+    close(gate[1]);
+    for (const pid_t writer : writers) {
+      int status = 0;
+      waitpid(writer, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+    const ProfileFile profile(path_);
+    EXPECT_EQ(profile.Get("Shared", "start", "none"), exists ? "1" : "none");
+    for (int w = 0; w < 2; ++w) {
+      for (int i = 0; i < kRounds; ++i) {
+        const std::string name = std::string(1, static_cast<char>('a' + w)) + std::to_string(i);
+        EXPECT_EQ(profile.Get("Shared", name, "lost"), "x") << name;
+      }
+    }
+    EXPECT_EQ(Listing(), "qel.INI");
   }
-  EXPECT_EQ(Listing(), "qel.INI");
 }
 
 TEST_F(ProfileTest, KilledWritersLeaveNoTemporaryFiles) {
