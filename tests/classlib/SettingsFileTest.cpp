@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -94,15 +95,69 @@ TEST_F(SettingsFileTest, MissingValuesReadAsUnknown) {
 }
 
 TEST_F(SettingsFileTest, GarbledCountsReadAsNoRows) {
-  // 1: not a number; 2: negative; 3: far too large to be a list; 4: trailing
-  // junk; 5: binary bytes; 6: beyond a long.
-  const char* counts[] = {"abc", "-4", "2147483647", "2x", "\x01\xfe", "99999999999999999999999"};
-  for (const char* count : counts) {
+  struct Case {
+    const char* count;
+    const char* written;  // the count as shut-down leaves it
+  };
+  // 1: not a number; 2: negative; 3: trailing junk; 4: binary bytes; those are
+  // written as 0. 5: just above the cap; 6: far above it; 7: beyond a long;
+  // those are left as they stand, with the rows they would have counted.
+  const Case cases[] = {
+      {"abc", "0"},
+      {"-4", "0"},
+      {"2x", "0"},
+      {"\x01\xfe", "0"},
+      {"4097", "4097"},
+      {"2147483647", "2147483647"},
+      {"99999999999999999999999", "99999999999999999999999"},
+  };
+  for (const Case& c : cases) {
     const std::string rest = "Sectors_1=x,y,z\n[Keep]\nK=\xff\n";
-    Write(std::string("[__Dont_Touch_Me__]\nSectors=") + count + "\n" + rest);
-    EXPECT_TRUE(Run().empty()) << count;
-    EXPECT_EQ(Read(), "[__Dont_Touch_Me__]\nSectors=0\n" + rest) << count;
+    Write(std::string("[__Dont_Touch_Me__]\nSectors=") + c.count + "\n" + rest);
+    EXPECT_TRUE(Run().empty()) << c.count;
+    EXPECT_EQ(Read(), std::string("[__Dont_Touch_Me__]\nSectors=") + c.written + "\n" + rest)
+        << c.count;
   }
+}
+
+TEST_F(SettingsFileTest, RowsWithMoreValuesAreWrittenBackWhole) {
+  const std::string file =
+      "[__Dont_Touch_Me__]\nSectors=3\nSectors_1=a,b,c,d\nSectors_2=e,f,g,,h,\n"
+      "Sectors_3=i,j\n";
+  Write(file);
+  const auto rows = Run();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].TYPE, "c");
+  EXPECT_EQ(rows[1].TYPE, "g");
+  EXPECT_EQ(Read(),
+            "[__Dont_Touch_Me__]\nSectors=3\nSectors_1=a,b,c,d\nSectors_2=e,f,g,,h,\n"
+            "Sectors_3=i,j,---Unknown---\n");
+}
+
+TEST_F(SettingsFileTest, FifoIsTreatedAsAFileThatCannotBeReadOrWritten) {
+  ASSERT_EQ(mkfifo("qel.INI", 0644), 0);
+  // In a child, so that a read or write that blocks fails at its alarm.
+  const pid_t child = fork();
+  if (child == 0) {
+    alarm(60);
+    _exit(Run().empty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  struct stat info {};
+  ASSERT_EQ(lstat("qel.INI", &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+TEST_F(SettingsFileTest, ShutDownKeepsWhatAnotherRunWroteSinceTheSetUp) {
+  Write("[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\n");
+  SettingsFile settings;
+  SettingsSetUp(settings, "qel.INI");
+  Write("[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\nSectors_2=d,e,f\n[Other]\nX=1\n");
+  SettingsShutDown(settings);
+  EXPECT_EQ(Read(),
+            "[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\nSectors_2=d,e,f\n[Other]\nX=1\n");
 }
 
 TEST_F(SettingsFileTest, BinaryFileAndLongLinesLoseNothing) {
