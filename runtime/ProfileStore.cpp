@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,9 @@ namespace {
 // Another writer that replaced the file, or created it, while this one looked:
 // try again from the start, a bounded number of times.
 constexpr int kAttempts = 100;
+// A file replaced while this writer waited for its lock is another writer's
+// progress, not a fault: that may happen many more times, each after a wait.
+constexpr int kReplacedWhileWaiting = 100000;
 // Symbolic links followed to the target before the name counts as a loop.
 constexpr int kMaxLinks = 40;
 constexpr std::string_view kTempMark = ".tmp-";
@@ -148,6 +152,38 @@ void RemoveLeftovers(int dir, const std::string& base) {
   closedir(entries);
 }
 
+enum class Linked { Done, NameTaken, NoLink, Failed };
+
+// Links the anonymous file `self` under `name` and renames it over `base`.
+// Only system calls, so that it may run in a vfork child.
+Linked LinkAndRename(const char* self, int dir, const char* name, const char* base) {
+  if (linkat(AT_FDCWD, self, dir, name, AT_SYMLINK_FOLLOW) != 0) {
+    return errno == EEXIST ? Linked::NameTaken : Linked::NoLink;
+  }
+  if (renameat(dir, name, dir, base) == 0) return Linked::Done;
+  unlinkat(dir, name, 0);
+  return Linked::Failed;
+}
+
+// The link and the rename run in a child that shares this process's memory
+// and waits for nothing: a SIGKILL of the program between the two calls then
+// cannot leave the linked name behind, as the child finishes on its own. Where
+// no child can be made, both run here.
+Linked LinkOver(const std::string& self, int dir, const std::string& name,
+                const std::string& base) {
+  const pid_t child = vfork();
+  if (child == 0)
+    _exit(static_cast<int>(LinkAndRename(self.c_str(), dir, name.c_str(), base.c_str())));
+  if (child < 0) return LinkAndRename(self.c_str(), dir, name.c_str(), base.c_str());
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return Linked::Failed;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > static_cast<int>(Linked::Failed))
+    return Linked::Failed;
+  return static_cast<Linked>(WEXITSTATUS(status));
+}
+
 enum class Target { Exists, Missing };
 enum class Placed { Done, Taken, Failed };  // Taken: a file appeared where none was
 
@@ -168,13 +204,10 @@ Placed Place(int dir, const std::string& base, const std::string& content,
       } else {
         // A link cannot replace a name, so the file takes a unique one for the rename.
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-          const std::string name = TempName(base);
-          if (linkat(AT_FDCWD, self.c_str(), dir, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            if (renameat(dir, name.c_str(), dir, base.c_str()) == 0) return Placed::Done;
-            unlinkat(dir, name.c_str(), 0);
-            return Placed::Failed;
-          }
-          if (errno != EEXIST) break;
+          const Linked linked = LinkOver(self, dir, TempName(base), base);
+          if (linked == Linked::Done) return Placed::Done;
+          if (linked == Linked::Failed) return Placed::Failed;
+          if (linked == Linked::NoLink) break;
         }
       }
       // No /proc to link through: make the file again under a name.
@@ -237,6 +270,7 @@ bool ReplaceProfileFile(const std::string& path, size_t limit, const ProfileEdit
   const std::string base = BaseName(target);
   const Fd dir(open(DirName(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir || base.empty()) return false;
+  int replaced = 0;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     struct stat named {};
     if (fstatat(dir.get(), base.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -275,6 +309,7 @@ bool ReplaceProfileFile(const std::string& path, size_t limit, const ProfileEdit
     // The file may have been replaced while this writer waited for the lock.
     if (fstatat(dir.get(), base.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !SameFile(named, held)) {
+      if (++replaced < kReplacedWhileWaiting) --attempt;
       continue;
     }
     std::string current;

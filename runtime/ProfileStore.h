@@ -41,10 +41,12 @@ enum class ProfileTemp { Anonymous, Named };
 // could not be read or replaced. `edit` may run more than once when another
 // writer replaces the file meanwhile; each run gets the content then current.
 //
-// A SIGKILL can leave the new file under its unique name only while it has
-// one: for Anonymous, between the link and the rename, two calls apart (a link
-// cannot replace a name); for Named, from the create to the rename. The next
-// replacement of the file removes such a leftover, under the lock: a regular
-// file of this user under that pattern. Nothing else is ever removed.
+// A SIGKILL of the program leaves no file behind for Anonymous: the new file
+// has a unique name only between a link and a rename (a link cannot replace a
+// name), and those two run in a child of their own that finishes them. For
+// Named, a SIGKILL from the create to the rename leaves the new file under its
+// unique name. The next replacement of the file removes such a leftover, under
+// the lock: a regular file of this user under that pattern. Nothing else is
+// ever removed.
 bool ReplaceProfileFile(const std::string& path, size_t limit, const ProfileEditor& edit,
                         ProfileTemp temp = ProfileTemp::Anonymous);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -371,6 +372,7 @@ TEST_F(ProfileTest, KilledWritersLeaveNoTemporaryFiles) {
     return content.starts_with("[S]\nn=") && content.ends_with("\n" + pad + "\n") &&
            content.find('\n', 6) + pad.size() + 2 == content.size();
   };
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   for (const ProfileTemp temp : {ProfileTemp::Anonymous, ProfileTemp::Named}) {
     SCOPED_TRACE(temp == ProfileTemp::Anonymous ? "anonymous" : "named");
     Write(version(0));
@@ -398,11 +400,17 @@ TEST_F(ProfileTest, KilledWritersLeaveNoTemporaryFiles) {
       // the outcome, which must hold at any moment.
       std::this_thread::sleep_for(std::chrono::microseconds(k * 37 % 1500));
       kill(writer, SIGKILL);
-      waitpid(writer, nullptr, 0);
-      // The file is always one whole version; at most the killed writer's own
-      // new file lies beside it, as the next writer removes it.
+      // The writer's own children, orphaned by the kill, come to this process:
+      // wait for them all before looking.
+      while (waitpid(-1, nullptr, 0) > 0) {
+      }
+      // The file is always one whole version. Nothing lies beside it for an
+      // anonymous new file; at most the killed writer's named one, which the
+      // next writer removes.
       EXPECT_TRUE(whole(Read())) << "kill " << k;
-      EXPECT_LE(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "kill " << k;
+      EXPECT_LE(std::distance(std::filesystem::directory_iterator(dir_), {}),
+                temp == ProfileTemp::Anonymous ? 1 : 2)
+          << "kill " << k;
     }
     ASSERT_TRUE(ReplaceProfileFile(
         path_, ProfileFile::kMaxBytes,
