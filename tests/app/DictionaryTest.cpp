@@ -17,7 +17,7 @@
 #include "tests/driver/TestProcesses.h"
 #include "tests/driver/TestTables.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "app/Managers.h"
 #include "app/Morvane.h"
 #include "app/RuleList.h"
-#include "tests/fakes/DataFile.h"
+#include "tests/fakes/FakeWindowBackend.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
-#include "tests/fakes/TempDir.h"
-#include "tests/runtime/FakeWindowBackend.h"
+#include "tests/support/DataFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "driver/SqlFaults.h"
 #include "tests/classlib/TestFileManagers.h"
 #include "tests/driver/TestProcesses.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

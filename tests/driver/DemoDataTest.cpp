@@ -8,8 +8,8 @@
 
 #include "driver/Driver.h"
 #include "tests/driver/TestTables.h"
-#include "tests/fakes/ChildProcess.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
