@@ -17,6 +17,7 @@
 #include "tests/driver/TestProcesses.h"
 #include "tests/driver/TestTables.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "tests/fakes/FakeWindowBackend.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
 #include "tests/support/DataFile.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,7 +30,7 @@ class MainWindowTest : public testing::Test {
     std::filesystem::current_path(dir_.path());
     setenv("QEL_OWNER_PASSWORD", testdata::kPassword, 1);
     backend_.structures["qel$qel002/P1$WINDOW"] =
-        testdata::ReadFile(QEL_SOURCE_DIR "/app/resources/P1_WINDOW.wnd");
+        FileBytes(QEL_SOURCE_DIR "/app/resources/P1_WINDOW.wnd");
     InitModuleData(INIT_START);
     RegisterControlKinds(INIT_START);
     ErrorsSetUp(Errors);

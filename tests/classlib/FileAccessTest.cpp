@@ -13,6 +13,7 @@
 #include "driver/SqlFaults.h"
 #include "tests/classlib/TestFileManagers.h"
 #include "tests/driver/TestProcesses.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ class SettingsFileTest : public testing::Test {
   static void Write(const std::string& content) {
     std::ofstream("qel.INI", std::ios::binary) << content;
   }
-  static std::string Read() {
-    std::ifstream in("qel.INI", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read() { return FileBytes("qel.INI"); }
   // One run of the settings manager as the main routine does it.
   static std::vector<SectorRow> Run() {
     SettingsFile settings;

@@ -19,7 +19,7 @@ const std::string kScript = QEL_SOURCE_DIR "/scripts/make-demo-data";
 TEST(DemoDataTest, ScriptMakesAFileThatTheDriverReadsAsItsOwn) {
   TempDir dir;
   UsePassword();
-  const ChildResult made = RunChild(kScript, dir.path().string());
+  const ChildRun made = RunChild(kScript, dir.path().string());
   ASSERT_EQ(made.exitCode, 0) << made.stderrText;
   EXPECT_EQ(dir.listing(), "MORVANE.RDB");
 

@@ -6,7 +6,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -24,12 +25,7 @@ class ProfileTest : public testing::Test {
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-  std::string Read() {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read() { return FileBytes(path_); }
 
   std::filesystem::path dir_;
   std::string path_;
