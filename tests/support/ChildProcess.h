@@ -70,6 +70,7 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
   // sleep decides how soon the end is seen. (Debian 12's glibc declares
   // pidfd_open without C linkage, hence the system call.)
   const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  const int watchError = errno;
   auto take = [&] {
     char buffer[4096];
     const ssize_t n = read(err[0], buffer, sizeof buffer);
@@ -88,13 +89,18 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
       break;
     }
     pollfd watched[2] = {{ended, POLLIN, 0}, {errorsOpen ? err[0] : -1, POLLIN, 0}};
-    if (poll(watched, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+    if (poll(watched, 2, static_cast<int>(left)) < 0) {
+      if (errno == EINTR) continue;
+      run.stderrText += std::string("poll: ") + std::strerror(errno);
+      kill(pid, SIGKILL);
+      break;
+    }
     if (watched[1].revents != 0) errorsOpen = take();
     if (watched[0].revents != 0) break;
   }
   if (ended < 0) {
     kill(pid, SIGKILL);
-    run.stderrText += std::string("pidfd_open: ") + std::strerror(errno);
+    run.stderrText += std::string("pidfd_open: ") + std::strerror(watchError);
   } else {
     close(ended);
   }
