@@ -17,7 +17,8 @@
 #include "tests/driver/TestProcesses.h"
 #include "tests/driver/TestTables.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(DictionaryTest, DataFileThatCannotBeWrittenIsReadOnlyAfterOneNoticePerTab
         if (Boxes(boxes) != expected) return 2;
         CardTypeRec.CARDTYPE.store("Visa");
         PrefixRec.CARDTYPE = CardTypeRec.CARDTYPE;
-        DriverSetByKey(CCP_KeyCardType);
+        if (DriverSetByKey(CCP_KeyCardType) != DRIVER_OK) return 3;
         if (PrefixFileRef->FileNextRecord() != 0 || PrefixRec.NUMBERLENGTH != 13) return 3;
         PrefixRelationsRef->RelCloseAll(0);
         CardTypeRelationsRef->RelCloseAll(0);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -6,6 +7,9 @@
 #include "app/Entry.h"
 #include "app/Globals.h"
 #include "app/RuleList.h"
+#include "runtime/Program.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -50,7 +54,24 @@ TEST(ModuleInitTest, StartStateIsBlankTextsAndZeros) {
   EXPECT_EQ(PrefixRec.NUMBERLENGTH, 0);
   EXPECT_EQ(GlobalRequest, 0);
   EXPECT_EQ(VcrRequest, 0);
-  EXPECT_EQ(RuleList.Records(), 0u);
+}
+
+// No start step touches the rule list, so its start state is what the
+// program's whole start-up leaves in a process where nothing else has used
+// it: empty, and bound to the rule buffer that the rebuild fills. The start-up
+// touches no file either.
+TEST(ModuleInitTest, StartUpLeavesTheRuleListEmptyAndTouchesNoFile) {
+  TempDir dir;
+  const ChildRun run = InChild([&] {
+    if (chdir(dir.path().c_str()) != 0) return 2;
+    RuntimeStartup(ModuleDescriptor{ImageModuleTable()}, nullptr);
+    if (RuleList.Records() != 0) return 3;
+    RuleBuffer.NUMPREFIX.store("4");
+    RuleList.Add();
+    return RuleList.Records() == 1 && RuleList.At(1)->NUMPREFIX.clip() == "4" ? 0 : 4;
+  });
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(dir.listing(), "");
 }
 
 TEST(ModuleInitTest, ExitStepReleasesTheRuleList) {

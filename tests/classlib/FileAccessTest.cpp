@@ -13,7 +13,8 @@
 #include "driver/SqlFaults.h"
 #include "tests/classlib/TestFileManagers.h"
 #include "tests/driver/TestProcesses.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "runtime/ControlKinds.h"
 #include "runtime/Window.h"
-#include "tests/runtime/FakeWindowBackend.h"
+#include "tests/fakes/FakeWindowBackend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/classlib/TestFileManagers.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

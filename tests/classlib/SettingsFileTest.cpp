@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -29,12 +31,7 @@ class SettingsFileTest : public testing::Test {
   static void Write(const std::string& content) {
     std::ofstream("qel.INI", std::ios::binary) << content;
   }
-  static std::string Read() {
-    std::ifstream in("qel.INI", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string Read() { return FileBytes("qel.INI"); }
   // One run of the settings manager as the main routine does it.
   static std::vector<SectorRow> Run() {
     SettingsFile settings;
@@ -136,15 +133,8 @@ TEST_F(SettingsFileTest, RowsWithMoreValuesAreWrittenBackWhole) {
 
 TEST_F(SettingsFileTest, FifoIsTreatedAsAFileThatCannotBeReadOrWritten) {
   ASSERT_EQ(mkfifo("qel.INI", 0644), 0);
-  // In a child, so that a read or write that blocks fails at its alarm.
-  const pid_t child = fork();
-  if (child == 0) {
-    alarm(60);
-    _exit(Run().empty() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // In a child, so that a read or write that blocks fails at the time limit.
+  EXPECT_EQ(InChild([&] { return Run().empty() ? 0 : 1; }).exitCode, 0);
   struct stat info {};
   ASSERT_EQ(lstat("qel.INI", &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));

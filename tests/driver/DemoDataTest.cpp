@@ -9,8 +9,8 @@
 #include "driver/Driver.h"
 #include "runtime/LastError.h"
 #include "tests/driver/TestTables.h"
-#include "tests/fakes/ChildProcess.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ const std::string kScript = QEL_SOURCE_DIR "/scripts/make-demo-data";
 TEST(DemoDataTest, ScriptMakesAFileThatTheDriverReadsAsItsOwn) {
   TempDir dir;
   UsePassword();
-  const ChildResult made = RunChild(kScript, dir.path().string());
+  const ChildRun made = RunChild(kScript, dir.path().string());
   ASSERT_EQ(made.exitCode, 0) << made.stderrText;
   EXPECT_EQ(dir.listing(), "MORVANE.RDB");
 
@@ -81,7 +81,7 @@ TEST(DemoDataTest, ScriptAndDriverTakeTheSamePasswords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.password);
     TempDir dir;
-    const ChildResult made = RunChild(kScript, dir.path().string(),
+    const ChildRun made = RunChild(kScript, dir.path().string(),
                                       {{"QEL_OWNER_PASSWORD", c.password}, {"LC_ALL", "C.UTF-8"}});
     UsePassword(c.password);
     TestTables t(dir.path().string());

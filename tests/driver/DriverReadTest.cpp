@@ -9,7 +9,7 @@
 #include "driver/SqlFaults.h"
 #include "runtime/LastError.h"
 #include "tests/driver/TestTables.h"
-#include "tests/fakes/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -1,54 +1,16 @@
 // Processes for the tests of sharing and rights: a child that runs a test's
-// body, with fewer rights when asked, and another process that holds a table.
+// body, with fewer rights when asked (tests/support/ChildProcess.h), and
+// another process that holds a table.
 #pragma once
 
-#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
-struct ChildRun {
-  int exitCode = -1;       // -1 after a signal
-  std::string stderrText;  // message boxes go here while no backend is installed
-};
-
-// Runs `body` in a child process, which exits with what `body` returns unless
-// `body` ends the process itself. A child that is to run without the right to
-// write files that other users own gives up root's rights first, or exits 77.
-enum class Rights { Same, Unprivileged };
-inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights::Same) {
-  int err[2];
-  if (pipe(err) != 0) return {};
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(err[1], STDERR_FILENO);
-    close(err[0]);
-    close(err[1]);
-    if (rights == Rights::Unprivileged && geteuid() == 0) {
-      const passwd* nobody = getpwnam("nobody");
-      if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-        _exit(77);
-    }
-    const int code = body();
-    std::fflush(nullptr);
-    _exit(code);
-  }
-  close(err[1]);
-  ChildRun run;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(err[0], buffer, sizeof buffer)) > 0)
-    run.stderrText.append(buffer, static_cast<size_t>(n));
-  close(err[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-  return run;
-}
+#include "tests/support/ChildProcess.h"
 
 // Another process (tests/driver/Holder.cpp) that holds the prefix table of
 // "DIR/MORVANE.RDB" open in `mode` until this object goes; the constructor

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "driver/Driver.h"
 #include "runtime/Text.h"
 #include "runtime/TypeDescriptor.h"
+#include "tests/support/FileBytes.h"
 
 inline constexpr const char* kPasswordSetting = "QEL_OWNER_PASSWORD";
 inline constexpr const char* kPassword = "Tess4lin";
@@ -77,13 +77,6 @@ inline void UsePassword(const char* password = kPassword) {
   } else {
     setenv(kPasswordSetting, password, 1);
   }
-}
-
-inline std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 struct ShellResult {

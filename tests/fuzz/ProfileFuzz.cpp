@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "classlib/SettingsFile.h"
 #include "runtime/Profile.h"
+#include "tests/support/FileBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/profile-fuzz-" + std::to_string(getpid()) + ".INI";
@@ -25,13 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SettingsShutDown(settings);
 
   // A second run must leave the file exactly as the first left it.
-  std::stringstream first;
-  first << std::ifstream(path, std::ios::binary).rdbuf();
+  const std::string first = FileBytes(path);
   SettingsSetUp(settings, path);
   SettingsShutDown(settings);
-  std::stringstream second;
-  second << std::ifstream(path, std::ios::binary).rdbuf();
-  if (first.str() != second.str()) __builtin_trap();
+  if (FileBytes(path) != first) __builtin_trap();
   std::remove(path.c_str());
   return 0;
 }

@@ -15,6 +15,8 @@
 #include <thread>
 
 #include "runtime/ProfileStore.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -28,16 +30,9 @@ class ProfileTest : public testing::Test {
     path_ = (dir_ / "qel.INI").string();
   }
   // Runs `body` in a child process; false when it returned false, or when it
-  // still ran after a generous minute and was ended by its alarm.
+  // still ran after a generous minute and was killed.
   static bool InChild(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child == 0) {
-      alarm(60);
-      _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ::InChild([&] { return body() ? 0 : 1; }).exitCode == 0;
   }
   // The names in the test's directory, sorted, separated by blanks.
   std::string Listing() const {
@@ -55,12 +50,7 @@ class ProfileTest : public testing::Test {
     std::filesystem::remove_all(dir_);
   }
   void Write(const std::string& content) { std::ofstream(path_, std::ios::binary) << content; }
-  std::string Read() {
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Read() { return FileBytes(path_); }
 
   std::filesystem::path dir_;
   std::string path_;

@@ -13,7 +13,7 @@
 #include "runtime/ControlKinds.h"
 #include "runtime/Queue.h"
 #include "runtime/Window.h"
-#include "tests/runtime/FakeWindowBackend.h"
+#include "tests/fakes/FakeWindowBackend.h"
 
 namespace {
 

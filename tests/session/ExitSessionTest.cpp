@@ -8,8 +8,8 @@
 #include "app/Entry.h"
 #include "runtime/Program.h"
 #include "runtime/Window.h"
-#include "tests/fakes/TempDir.h"
 #include "tests/session/SessionData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

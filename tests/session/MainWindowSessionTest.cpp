@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/Entry.h"
-#include "tests/fakes/TempDir.h"
 #include "tests/session/SessionData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -20,6 +20,8 @@ void Qel() {
 
 const std::string kIncorrect = "box \"Not Verified\" \"Incorrect CC Number\" Exclamation";
 const std::string kValid = "box \"Verified\" \"Valid CC Number\" Exclamation";
+const std::string kWarning =
+    "box \"Error\" \"Invalid Number of characters entered for this CC Number\" Exclamation";
 
 // Types `number` into the entry, moves to "Validate" with Tab and presses it
 // with the space bar; the answer box is then waited for by its caption.
@@ -60,7 +62,7 @@ TEST(MainWindowSessionTest, TabAndShiftTabVisitOnlyTheListTheEntryAndTheButton) 
   script.WaitForFocus(7).BackTab().WaitForFocus(6).BackTab().WaitForFocus(4).Escape();
   const auto result = RunQel(dir, script);
   EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_EQ(result.log.size(), 2u);
+  EXPECT_EQ(result.log, (Log{kWarning, kWarning}));
 }
 
 // Card types stored out of alphabetical order, each with a prefix of its own.
@@ -132,13 +134,15 @@ TEST(MainWindowSessionTest, ChoosingByMouseWorksAsByKeys) {
 
 TEST(MainWindowSessionTest, OnlyExactCardTypesBecomeRules) {
   TempDir dir;
-  // "visa" and " Visa" differ from "Visa" in case and by a leading blank: the
-  // key delivers them next to the chosen type, the exact comparison drops them.
+  // The chosen type is " Visa". " visa" and " VISA" differ from it in case
+  // only, which the key ignores; "Visa" lacks its leading blank and sorts after
+  // it. The rebuild reads all three after the chosen type's position, and the
+  // exact comparison drops them.
   ASSERT_TRUE(session::MakeDataFile(
       dir.path().string(),
-      "INSERT INTO CCT VALUES ('Visa', 0);\n"
-      "INSERT INTO CCP VALUES ('visa', '1', 16), (' Visa', '2', 16), ('Visa', '4', 16),"
-      " ('VISA', '3', 16), ('', '', 16);\n"));
+      "INSERT INTO CCT VALUES (' Visa', 0);\n"
+      "INSERT INTO CCP VALUES (' visa', '1', 16), ('Visa', '2', 16), (' Visa', '4', 16),"
+      " (' VISA', '3', 16), ('', '', 16);\n"));
   Script script;
   script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
   CheckNumber(script, "4000000000000000", "Verified");

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/fakes/DataFile.h"
+#include "tests/support/DataFile.h"
 #include "tests/support/Session.h"
 
 namespace session {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/Entry.h"
-#include "tests/fakes/TempDir.h"
 #include "tests/session/SessionData.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

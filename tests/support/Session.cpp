@@ -1,18 +1,16 @@
 #include "tests/support/Session.h"
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <thread>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileBytes.h"
 
 namespace player {
 namespace {
@@ -26,13 +24,6 @@ std::string MakeTemporaryDirectory(const char* name) {
   return pattern;
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::stringstream in(text);
@@ -40,20 +31,18 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-[[noreturn]] void RunChild(const Script& script, void (*program)(), const std::string& workDir,
-                           const SessionOptions& options, const std::string& logPath,
-                           const std::string& errorsPath, const std::string& runtimeDir) {
-  const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (errors < 0 || dup2(errors, STDERR_FILENO) < 0 || chdir(workDir.c_str()) != 0) _exit(97);
-  close(errors);
+// The child's side: enters the working directory, sets the environment, and
+// plays the script while the program runs.
+int Play(const Script& script, void (*program)(), const std::string& workDir,
+         const SessionOptions& options, const std::string& logPath, const std::string& runtimeDir) {
+  if (chdir(workDir.c_str()) != 0) return 97;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QEL_TEST_LOG", logPath.c_str(), 1);
   setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
   for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
   PlayWhenStarted(script);
   program();
-  std::fflush(nullptr);
-  _exit(0);
+  return 0;
 }
 
 }  // namespace
@@ -65,37 +54,17 @@ SessionResult RunSession(const Script& script, void (*program)(), const SessionO
   std::filesystem::create_directories(result.workDir);
   const std::string scratch = MakeTemporaryDirectory("qel-session-log");
   const std::string logPath = scratch + "/boxes.log";
-  const std::string errorsPath = scratch + "/stderr.txt";
   const std::string runtimeDir = scratch + "/runtime";
   mkdir(runtimeDir.c_str(), 0700);
 
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    std::perror("fork");
-    std::abort();
-  }
-  if (child == 0)
-    RunChild(script, program, result.workDir, options, logPath, errorsPath, runtimeDir);
-
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
-  int status = 0;
-  for (;;) {
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      result.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  if (!result.timedOut) {
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  result.log = Lines(ReadWhole(logPath));
-  result.errors = ReadWhole(errorsPath);
+  const ChildRun run =
+      InChild([&] { return Play(script, program, result.workDir, options, logPath, runtimeDir); },
+              Rights::Same, std::chrono::seconds(options.timeoutSeconds));
+  result.timedOut = run.timedOut;
+  if (!run.timedOut)
+    result.exitCode = run.signalNumber != 0 ? 128 + run.signalNumber : run.exitCode;
+  result.errors = run.stderrText;
+  result.log = Lines(FileBytes(logPath));
   std::filesystem::remove_all(scratch);
   return result;
 }

@@ -5,25 +5,18 @@
 #pragma once
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/FileBytes.h"
 
 namespace testdata {
 
 inline constexpr const char* kPassword = "Sess10n!";
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Makes DIR/MORVANE.RDB holding the two tables and the rows of `sql`.
 inline bool MakeDataFile(const std::string& dir, const std::string& sql) {
   const std::string script = "PRAGMA key = '" + std::string(kPassword) + "';\n" +
-                             ReadFile(QEL_SOURCE_DIR "/data/01-tables.sql") + sql + "\n";
+                             FileBytes(QEL_SOURCE_DIR "/data/01-tables.sql") + sql + "\n";
   const std::string command = "sqlcipher '" + dir + "/MORVANE.RDB' > /dev/null";
   FILE* shell = popen(command.c_str(), "w");
   if (shell == nullptr) return false;
@@ -33,7 +26,7 @@ inline bool MakeDataFile(const std::string& dir, const std::string& sql) {
 
 // Makes DIR/MORVANE.RDB from the demo rules in data/.
 inline bool MakeDemoDataFile(const std::string& dir) {
-  return MakeDataFile(dir, ReadFile(QEL_SOURCE_DIR "/data/02-card-types.sql"));
+  return MakeDataFile(dir, FileBytes(QEL_SOURCE_DIR "/data/02-card-types.sql"));
 }
 
 }  // namespace testdata
