@@ -48,7 +48,7 @@ TEST(ExitSessionTest, ARuntimeErrorShowsItsBoxAndGivesTwo) {
   EXPECT_NE(result.log[0].find("NO$SUCH"), std::string::npos) << result.log[0];
 }
 
-TEST(ExitSessionTest, FatalFileMessagesEndWithZeroBeforeTheWindowAndWriteNothing) {
+TEST(ExitSessionTest, FatalFileMessagesEndWithOneBeforeTheWindowAndWriteNothing) {
   struct Case {
     const char* what;
     std::string password;
@@ -73,7 +73,7 @@ TEST(ExitSessionTest, FatalFileMessagesEndWithZeroBeforeTheWindowAndWriteNothing
     options.environment = {{"QEL_OWNER_PASSWORD", c.password}};
     const auto result = player::RunSession(
         Script{}.WaitForBox("File Access Error").WaitForBox("Halt"), Qel, options);
-    EXPECT_EQ(result.exitCode, 0) << c.what << result.errors;
+    EXPECT_EQ(result.exitCode, 1) << c.what << result.errors;
     ASSERT_EQ(result.log.size(), 2u) << c.what;
     EXPECT_NE(result.log[0].find("File (MORVANE\\!CCP) could not be opened.  Error: "),
               std::string::npos)
