@@ -1,7 +1,9 @@
 // How whole runs of the program end: the exit code, the boxes on the way and
 // the files left behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,15 @@
 #include "runtime/Window.h"
 #include "tests/fakes/TempDir.h"
 #include "tests/session/SessionData.h"
+#include "tests/support/BoxAnswerer.h"
 
 namespace {
 
 using player::Script;
 using Log = std::vector<std::string>;
+
+// What a run writes to a directory without a settings file.
+constexpr const char* kEmptySettings = "[__Dont_Touch_Me__]\nSectors=0\n";
 
 void Qel() {
   EntryPoint();
@@ -36,7 +42,44 @@ TEST(ExitSessionTest, ANormalEndGivesZeroAndWritesTheSettingsFile) {
                          session::Options(dir.path().string()));
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.log, Log{});
-  EXPECT_EQ(dir.read("qel.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+  EXPECT_EQ(dir.read("qel.INI"), kEmptySettings);
+}
+
+// Sent by another process once the window is up and a card type is chosen.
+TEST(ExitSessionTest, EndSignalsEndTheRunAsACloseRequestDoes) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+    const std::string before = dir.read("MORVANE.RDB");
+    auto options = session::Options(dir.path().string());
+    options.sendSignal = number;
+    options.signalAfterLine = "player: window up";
+    const auto result = player::RunSession(
+        Script{}.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1).Mark("window up"),
+        Qel, options);
+    const char* name = strsignal(number);
+    EXPECT_EQ(result.exitCode, 0) << name << result.errors;
+    EXPECT_EQ(result.log, Log{"player: window up"}) << name;
+    EXPECT_EQ(dir.read("qel.INI"), kEmptySettings) << name;
+    EXPECT_EQ(dir.read("MORVANE.RDB"), before) << name;
+    EXPECT_EQ(dir.listing(), "MORVANE.RDB qel.INI") << name;  // no journal left behind
+  }
+}
+
+// The answer box is left open; the signal closes it, and then the window.
+TEST(ExitSessionTest, AnEndSignalClosesTheBoxOnScreenAndThenTheWindow) {
+  TempDir dir;
+  ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+  auto options = session::Options(dir.path().string());
+  options.sendSignal = SIGTERM;
+  options.signalAfterLine = "box \"Verified\"";
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+  script.Click(6).WaitForFocus(6).Type("4111111111111111").Answer(player::kLeaveOpen).Click(7);
+  const auto result = player::RunSession(script, Qel, options);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{"box \"Verified\" \"Valid CC Number\" Exclamation"});
+  EXPECT_EQ(dir.read("qel.INI"), kEmptySettings);
 }
 
 TEST(ExitSessionTest, ARuntimeErrorShowsItsBoxAndGivesTwo) {

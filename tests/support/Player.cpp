@@ -244,6 +244,11 @@ Script& Script::Answer(int button) {
       [button] { QueueBoxAnswer(button); });
 }
 
+Script& Script::Mark(std::string text) {
+  return Add(
+      "mark \"" + text + "\"", [] { return true; }, [text] { AppendToTestLog("player: " + text); });
+}
+
 void PlayWhenStarted(Script script) {
   State().script = std::move(script);
 }

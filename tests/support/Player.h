@@ -64,8 +64,11 @@ class Script {
   Script& ChooseRowByMouse(int control, int row);
   // The window's close box: a close event from the window system.
   Script& CloseBox();
-  // The next box is answered with button `button`; 0 closes it with its close box.
+  // The next box is answered with button `button`; 0 closes it with its close
+  // box; kLeaveOpen (BoxAnswerer.h) leaves it open.
   Script& Answer(int button);
+  // Writes "player: TEXT" to the log, for a session to wait on.
+  Script& Mark(std::string text);
 
   const std::vector<Step>& steps() const { return steps_; }
 

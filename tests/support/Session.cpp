@@ -40,6 +40,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+bool HasLineBeginningWith(const std::string& text, const std::string& start) {
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with(start)) return true;
+  }
+  return false;
+}
+
 [[noreturn]] void RunChild(const Script& script, void (*program)(), const std::string& workDir,
                            const SessionOptions& options, const std::string& logPath,
                            const std::string& errorsPath, const std::string& runtimeDir) {
@@ -81,8 +88,13 @@ SessionResult RunSession(const Script& script, void (*program)(), const SessionO
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
   int status = 0;
+  bool signalSent = options.sendSignal == 0;
   for (;;) {
     if (waitpid(child, &status, WNOHANG) == child) break;
+    if (!signalSent && HasLineBeginningWith(ReadWhole(logPath), options.signalAfterLine)) {
+      kill(child, options.sendSignal);
+      signalSent = true;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
