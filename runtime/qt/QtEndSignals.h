@@ -12,7 +12,7 @@ class QtEndSignals final : public QObject {
 
  public:
   // The one watcher, made at the first call; the QApplication must exist.
-  // Without installed end signals it watches nothing and never emits.
+  // While no end signals are installed it watches nothing and never emits.
   static QtEndSignals& Instance();
 
  signals:
@@ -20,6 +20,7 @@ class QtEndSignals final : public QObject {
   void received();
 
  private:
-  QtEndSignals();
+  QtEndSignals() = default;
+  void Watch();
   QSocketNotifier* notifier_ = nullptr;
 };

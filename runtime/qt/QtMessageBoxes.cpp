@@ -50,7 +50,10 @@ int QtMessageBoxes::Show(const MessageBoxRequest& request) {
   // box would close it, so that one with a single button closes and one with
   // several stays for the user's choice.
   QObject::connect(&QtEndSignals::Instance(), &QtEndSignals::received, &box, &QWidget::close);
-  if (EndSignalReceived()) QMetaObject::invokeMethod(&box, &QWidget::close, Qt::QueuedConnection);
+  if (EndSignalReceived()) {
+    QMetaObject::invokeMethod(
+        &box, [&box] { box.close(); }, Qt::QueuedConnection);
+  }
 
   const QPointer<QWidget> window = owner;
   box.exec();

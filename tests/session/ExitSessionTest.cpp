@@ -82,6 +82,24 @@ TEST(ExitSessionTest, AnEndSignalClosesTheBoxOnScreenAndThenTheWindow) {
   EXPECT_EQ(dir.read("qel.INI"), kEmptySettings);
 }
 
+// A signal while a fatal box waits: it closes, and so does the halt's box
+// after it; the run still ends as a failure, before the window.
+TEST(ExitSessionTest, AnEndSignalDuringAFatalBoxEndsTheRunWithOne) {
+  TempDir dir;
+  ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+  auto options = session::Options(dir.path().string());
+  options.environment = {{"QEL_OWNER_PASSWORD", "Wrong123"}};
+  options.sendSignal = SIGHUP;
+  options.signalAfterLine = "box \"File Access Error\"";
+  const auto result = player::RunSession(
+      Script{}.Answer(player::kLeaveOpen).Answer(player::kLeaveOpen), Qel, options);
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  ASSERT_EQ(result.log.size(), 2u);
+  EXPECT_EQ(result.log[0].rfind("box \"File Access Error\"", 0), 0u) << result.log[0];
+  EXPECT_EQ(result.log[1], "box \"Halt\" \"File Access Error\" none");
+  EXPECT_EQ(dir.listing(), "MORVANE.RDB");
+}
+
 TEST(ExitSessionTest, ARuntimeErrorShowsItsBoxAndGivesTwo) {
   TempDir dir;
   const auto result = player::RunSession(Script{}.WaitForBox("Runtime error"), MissingStructure,

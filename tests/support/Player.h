@@ -10,7 +10,9 @@
 // are answered by the box answerer, in the order of the answers queued.
 //
 // The script is handed to the player before the program starts (RunSession
-// does that); the player starts with the program's QApplication.
+// does that); the player starts with the program's QApplication, and runs at
+// once the leading steps that are ready then (answers, marks), so that answers
+// reach a box that comes before any window.
 #pragma once
 
 #include <Qt>
