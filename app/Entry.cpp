@@ -71,9 +71,9 @@ void RegisterControlKinds(int flag) {
 
 void EntryPoint() {
   RuntimeStartup(ModuleDescriptor{ImageModuleTable()}, nullptr);
-  if (RuntimeVersionCheck(5, 2, 0, BuildKind::Release) == 1) {
-    ProgramMain();
-    ProgramEnd();
-  }
-  ProgramHalt(0);
+  // A refusal is a failed start, told apart from a normal end by its exit code.
+  if (RuntimeVersionCheck(5, 2, 0, BuildKind::Release) != 1) ProgramHalt(EXIT_FATAL);
+  ProgramMain();
+  ProgramEnd();
+  ProgramHalt(EXIT_NORMAL_END);
 }

@@ -6,7 +6,8 @@
 #include "runtime/Module.h"
 
 // Starts the runtime, checks its version, runs the main routine and halts with
-// exit code 0. Never returns.
+// exit code 0; a runtime that refuses the program's version halts it with 1
+// before the main routine. Never returns.
 [[noreturn]] void EntryPoint();
 
 void InitObjectTables(int flag);

@@ -137,6 +137,6 @@ uint8_t ErrorReporter::Throw(uint16_t id) {
       return message.level;
     default:
       MessageBoxShow(text + std::string(kFatalSuffix), message.title, ICON_EXCLAMATION);
-      ProgramHalt(0, message.title);
+      ProgramHalt(EXIT_FATAL, message.title);
   }
 }

@@ -6,7 +6,7 @@
 // Level 5 (notify) shows the box and hands back 5. Level 3 (fatal), level 2
 // and every level other than 0, 1, 4 and 5 show the box with
 // "  Press OK to end this application" added and then halt the program with
-// exit code 0 through a box captioned "Halt" that shows the title.
+// exit code 1 (EXIT_FATAL) through a box captioned "Halt" that shows the title.
 // It also keeps, per thread, the names of the running procedures.
 #pragma once
 

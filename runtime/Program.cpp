@@ -132,5 +132,5 @@ void RuntimeError(int number, std::string_view text) {
   std::string message = std::string(text) + " (" + std::to_string(number) + ")";
   std::fprintf(stderr, "Runtime error: %s\n", message.c_str());
   MessageBoxShow(message, "Runtime error", ICON_HAND);
-  ProgramHalt(2);
+  ProgramHalt(EXIT_RUNTIME_ERROR);
 }

@@ -11,6 +11,12 @@
 
 #include "Module.h"
 
+// The process's exit codes: a normal end; an end by a version refusal or a
+// fatal message; a runtime error.
+inline constexpr int EXIT_NORMAL_END = 0;
+inline constexpr int EXIT_FATAL = 1;
+inline constexpr int EXIT_RUNTIME_ERROR = 2;
+
 struct RuntimeVersionNumber {
   int version;
   int release;
@@ -56,7 +62,8 @@ void AddExitProcedure(void (*procedure)());
 // A non-empty `message` is first shown in a box captioned "Halt".
 [[noreturn]] void ProgramHalt(int exitCode, std::string_view message = {});
 
-// Reports a runtime error in a box captioned "Runtime error" and halts with 2.
+// Reports a runtime error in a box captioned "Runtime error" and halts with
+// EXIT_RUNTIME_ERROR.
 [[noreturn]] void RuntimeError(int number, std::string_view text);
 
 // The runtime's value of a setting from the ".ENV" file beside the executable,

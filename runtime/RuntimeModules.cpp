@@ -2,14 +2,19 @@
 
 #include <array>
 
+#include "runtime/EndSignals.h"
 #include "runtime/Thread.h"
 
 namespace {
 
 // The runtime core keeps no state that needs making or releasing at a step of
-// its own except the thread numbering: the starting thread becomes thread 1.
+// its own except the thread numbering (the starting thread becomes thread 1)
+// and the end signals, whose handlers stay until the process ends so that a
+// signal during the halt changes nothing.
 void InitRuntimeCore(int flag) {
-  if (flag == INIT_START) ThreadNumber();
+  if (flag != INIT_START) return;
+  ThreadNumber();
+  InstallEndSignals();
 }
 
 constexpr std::array<ModuleInitializer, 1> kModules = {{

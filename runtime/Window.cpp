@@ -108,6 +108,7 @@ void Window::Open() {
   }
   queue_.clear();
   focus_ = 0;
+  endSignalTaken_ = false;
   current_.reset();
   openWindows.push_back(this);
   Display();

@@ -44,7 +44,9 @@ void WindowCloseAndDispose(Window*& window);
 
 // Waits for the current window's next event and makes it the current event.
 // A selected event whose control no longer holds the focus is dropped. With no
-// open window it gives a close event at once, so that a loop ends.
+// open window it gives a close event at once, so that a loop ends. An end
+// signal (EndSignals.h) gives each open window one close event, behind the
+// input that came before it.
 Event WindowNextEvent();
 
 // The control of the current event; 0 for a window event or when there is none.

@@ -3,11 +3,17 @@
 // window manager sees.
 #include "runtime/WindowInt.h"
 
+#include "runtime/EndSignals.h"
+
 Event Window::NextEvent() {
   current_.reset();
   Display();
   for (;;) {
-    while (queue_.empty()) CurrentWindowBackend()->WaitForInput();
+    TakeEndSignal();
+    while (queue_.empty()) {
+      CurrentWindowBackend()->WaitForInput();
+      TakeEndSignal();
+    }
     const Event event = queue_.front();
     queue_.pop_front();
     // Focus that has already moved on makes its selected event stale.
@@ -47,6 +53,14 @@ void Window::RowChosen(int control, int row) {
 
 void Window::CloseRequested() {
   Queue(EventKind::CloseWindow, 0);
+}
+
+// Behind what the user did before the signal, as a close request of the user's
+// would be.
+void Window::TakeEndSignal() {
+  if (endSignalTaken_ || !EndSignalReceived()) return;
+  endSignalTaken_ = true;
+  CloseRequested();
 }
 
 void Window::Activated() {

@@ -156,6 +156,8 @@ class Window final : public WindowInput {
   // Records that the focus is now on `control`, leaving the control that held it.
   void MoveFocus(int control);
   void Queue(EventKind kind, int control) { queue_.push_back(Event{kind, control}); }
+  // An end signal becomes one close request of this window, once.
+  void TakeEndSignal();
 
   std::string resource_;
   std::string structure_;
@@ -165,5 +167,6 @@ class Window final : public WindowInput {
   std::vector<std::unique_ptr<Control>> controls_;  // destroyed before the view
   std::deque<Event> queue_;
   int focus_ = 0;  // the control that the window recorded as holding the focus
+  bool endSignalTaken_ = false;
   std::optional<Event> current_;
 };

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "runtime/EndSignals.h"
 #include "runtime/qt/QtApplication.h"
+#include "runtime/qt/QtEndSignals.h"
 #include "runtime/qt/QtText.h"
 
 namespace {
@@ -43,6 +45,15 @@ int QtMessageBoxes::Show(const MessageBoxRequest& request) {
                                 ? request.defaultButton - 1
                                 : 0;
   box.setDefaultButton(buttons[chosenDefault]);
+
+  // After an end signal no box waits for the user: the box closes as its close
+  // box would close it, so that one with a single button closes and one with
+  // several stays for the user's choice.
+  QObject::connect(&QtEndSignals::Instance(), &QtEndSignals::received, &box, &QWidget::close);
+  if (EndSignalReceived()) {
+    QMetaObject::invokeMethod(
+        &box, [&box] { box.close(); }, Qt::QueuedConnection);
+  }
 
   const QPointer<QWidget> window = owner;
   box.exec();

@@ -10,6 +10,11 @@
 // As with the platform's own boxes, Escape and the close box count as the
 // button of a box that has only one; a box with several buttons closes only
 // through them.
+//
+// After an end signal (runtime/EndSignals.h) a box closes by itself as its
+// close box would close it: the one on screen at once, a later one as soon as
+// it is shown. So a logout or a Ctrl+C never waits on a box with one button;
+// a box with several buttons still waits for the user's choice.
 #pragma once
 
 #include "runtime/MessageBox.h"

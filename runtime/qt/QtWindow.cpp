@@ -11,6 +11,7 @@
 #include "runtime/qt/EntryByteLimit.h"
 #include "runtime/qt/PictureLoader.h"
 #include "runtime/qt/QtControls.h"
+#include "runtime/qt/QtPushButton.h"
 #include "runtime/qt/QtText.h"
 
 namespace {
@@ -102,9 +103,7 @@ std::unique_ptr<ControlView> QtWindow::CreateImage(const ControlRecord& record, 
 }
 
 std::unique_ptr<FocusView> QtWindow::CreateButton(const ControlRecord& record, int number) {
-  auto* button = new QPushButton(QStringFromText(record.text), this);
-  button->setAutoDefault(false);
-  button->setDefault(false);
+  auto* button = new QtPushButton(QStringFromText(record.text), this);
   Place(button, record, number);
   Watch(button);
   connect(button, &QPushButton::clicked, button, [this, number] { input_.ButtonPressed(number); });

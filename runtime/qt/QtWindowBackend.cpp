@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "runtime/qt/QtApplication.h"
+#include "runtime/qt/QtEndSignals.h"
 #include "runtime/qt/QtText.h"
 #include "runtime/qt/QtWindow.h"
 
@@ -27,6 +28,7 @@ std::optional<std::string> QtWindowBackend::ReadStructure(std::string_view resou
 std::unique_ptr<WindowView> QtWindowBackend::CreateWindow(const WindowTemplate& window,
                                                           WindowInput& input) {
   EnsureApplication();
+  QtEndSignals::Instance();  // so that an end signal wakes the wait for input
   return std::make_unique<QtWindow>(window, input);
 }
 

@@ -175,7 +175,7 @@ TEST_F(DictionaryTest, DataFileHeldByAnotherProgramEndsTheRunNamingThePrefixTabl
     PrefixRelationsRef->RelOpenAll(0);
     return 99;
   });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText,
             "Access Denied: Could not get write access to MORVANE\\!CCP so trying read-only.\n"
             "File Access Error: File (MORVANE\\!CCP) could not be opened.  Error: Access Denied "

@@ -83,15 +83,15 @@ void PrintingBoxesThenThrow(uint16_t id) {
   std::fprintf(stderr, "went on");
 }
 
-TEST(ErrorReporterFatalTest, FatalShowsTheBoxThenTheHaltBoxAndExitsWithZero) {
-  EXPECT_EXIT(PrintingBoxesThenThrow(Msg_OpenError), testing::ExitedWithCode(0),
+TEST(ErrorReporterFatalTest, FatalShowsTheBoxThenTheHaltBoxAndExitsWithOne) {
+  EXPECT_EXIT(PrintingBoxesThenThrow(Msg_OpenError), testing::ExitedWithCode(1),
               "^\\[File Access Error\\|File \\(MORVANE\\\\!CCT\\) could not be opened\\.  Error: "
               "File Not Found \\(2\\)\\.  Press OK to end this application\\]"
               "\\[Halt\\|File Access Error\\]$");
 }
 
 TEST(ErrorReporterFatalTest, ProgramLevelIsFatalToo) {
-  EXPECT_EXIT(PrintingBoxesThenThrow(Msg_NotOpened), testing::ExitedWithCode(0),
+  EXPECT_EXIT(PrintingBoxesThenThrow(Msg_NotOpened), testing::ExitedWithCode(1),
               "Press OK to end this application\\]\\[Halt\\|File Usage Error\\]$");
 }
 

@@ -233,7 +233,7 @@ TEST_F(FileAccessTest, FileHeldExclusivelyElsewhereIsDeniedThenFatal) {
     f.prefixes.FileOpen();
     f.prefixes.FileEnsureOpen();
   });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText,
             "Access Denied: Could not get write access to " + PrefixName() +
                 " so trying read-only.\n"
@@ -277,7 +277,7 @@ TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
       f.prefixes.FileOpen();
       f.prefixes.FileEnsureOpen();
     });
-    EXPECT_EQ(run.exitCode, 0) << c.errorText;
+    EXPECT_EQ(run.exitCode, 1) << c.errorText;
     EXPECT_EQ(run.stderrText, "File Access Error: File (" + PrefixName() +
                                   ") could not be opened.  Error: " + c.errorText +
                                   ".  Press OK to end this application\nHalt: File Access Error\n");
@@ -291,7 +291,7 @@ TEST_F(FileAccessTest, FailedCreationIsFatalAndLeavesNoFile) {
     f.prefixes.FileOpen();
     f.prefixes.FileEnsureOpen();
   });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText,
             "File Creation Error: Error: (Data file error: database or disk is full "
             "(96)) creating " +
@@ -305,7 +305,7 @@ TEST_F(FileAccessTest, TableThatMayNotBeCreatedIsFatal) {
     f.prefixes.FileOpen();
     f.prefixes.FileEnsureOpen();
   });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText, "File Access Error: File (" + PrefixName() +
                                 ") could not be opened.  Error: File Not Found (2).  Press OK to "
                                 "end this application\nHalt: File Access Error\n");
@@ -322,7 +322,7 @@ TEST_F(FileAccessTest, KeyThatCannotBeRebuiltIsFatal) {
     f.cardTypes.FileOpen();
     f.cardTypes.FileEnsureOpen();
   });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   const std::string invalid =
       "Invalid Key: " + CardTypeName() + " key file is invalid. Key must be rebuilt.\n";
   ASSERT_EQ(run.stderrText.substr(0, invalid.size()), invalid) << run.stderrText;
@@ -338,7 +338,7 @@ TEST_F(FileAccessTest, KeyThatCannotBeRebuiltIsFatal) {
 
 TEST_F(FileAccessTest, UsingATableThatWasNotOpenedIsAUsageError) {
   const ChildRun run = Fatal([&] { f.prefixes.FileEnsureOpen(); });
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.stderrText, "File Usage Error: Attempt to use file (" + PrefixName() +
                                 ") before it was opened  Press OK to end this application\n"
                                 "Halt: File Usage Error\n");

@@ -82,9 +82,9 @@ TEST(ProgramHaltTest, MessageIsShownInHaltBox) {
                                         }}};
     RuntimeStartup(ModuleDescriptor{table}, nullptr);
     PrintingMessageBoxes boxes;
-    ProgramHalt(0, "File Access Error");
+    ProgramHalt(EXIT_FATAL, "File Access Error");
   };
-  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "\\[Halt\\|File Access Error\\]exit step");
+  EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\\[Halt\\|File Access Error\\]exit step");
 }
 
 TEST(RuntimeErrorTest, ShowsRuntimeErrorBoxAndExitsWithTwo) {

@@ -8,10 +8,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
 #include <string>
@@ -288,6 +290,35 @@ TEST_F(QtWindowTest, EscapeAltF4AndTheCloseBoxAreEachOneCloseRequest) {
   QApplication::sendEvent(widget, &close);
   EXPECT_EQ(Events(), Seen{"close"});
   EXPECT_TRUE(widget->isVisible());  // the program closes the window, not Qt
+}
+
+TEST_F(QtWindowTest, SpaceReturnAndKeypadEnterPressOnlyTheFocusedButton) {
+  QSignalSpy pressed(qobject_cast<QPushButton*>(Control(7)), &QPushButton::clicked);
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), 6);
+  // The window has no default button: Enter in the entry presses nothing.
+  Press(Qt::Key_Return);
+  Press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(pressed.count(), 0);
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(Focused(), 7);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int presses;
+  } keys[] = {{Qt::Key_Space, {}, 1},
+              {Qt::Key_Return, {}, 1},
+              {Qt::Key_Enter, Qt::KeypadModifier, 1},
+              {Qt::Key_Return, Qt::ShiftModifier, 0},
+              {Qt::Key_Return, Qt::ControlModifier, 0},
+              {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, 0}};
+  for (const auto& key : keys) {
+    SCOPED_TRACE(QKeySequence(QKeyCombination(key.modifiers, key.key)).toString().toStdString());
+    pressed.clear();
+    Press(key.key, key.modifiers);
+    EXPECT_EQ(pressed.count(), key.presses);
+    EXPECT_EQ(Focused(), 7);
+  }
 }
 
 TEST_F(QtWindowTest, EscapeOnTheDroppedListOnlyClosesTheList) {

@@ -1,7 +1,9 @@
 // How whole runs of the program end: the exit code, the boxes on the way and
 // the files left behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,12 +11,16 @@
 #include "runtime/Program.h"
 #include "runtime/Window.h"
 #include "tests/session/SessionData.h"
+#include "tests/support/BoxAnswerer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 using player::Script;
 using Log = std::vector<std::string>;
+
+// What a run writes to a directory without a settings file.
+constexpr const char* kEmptySettings = "[__Dont_Touch_Me__]\nSectors=0\n";
 
 void Qel() {
   EntryPoint();
@@ -36,7 +42,62 @@ TEST(ExitSessionTest, ANormalEndGivesZeroAndWritesTheSettingsFile) {
                          session::Options(dir.path().string()));
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.log, Log{});
-  EXPECT_EQ(dir.read("qel.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+  EXPECT_EQ(dir.read("qel.INI"), kEmptySettings);
+}
+
+// Sent by another process once the window is up and a card type is chosen.
+TEST(ExitSessionTest, EndSignalsEndTheRunAsACloseRequestDoes) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+    const std::string before = dir.read("MORVANE.RDB");
+    auto options = session::Options(dir.path().string());
+    options.sendSignal = number;
+    options.signalAfterLine = "player: window up";
+    const auto result = player::RunSession(
+        Script{}.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1).Mark("window up"),
+        Qel, options);
+    const char* name = strsignal(number);
+    EXPECT_EQ(result.exitCode, 0) << name << result.errors;
+    EXPECT_EQ(result.log, Log{"player: window up"}) << name;
+    EXPECT_EQ(dir.read("qel.INI"), kEmptySettings) << name;
+    EXPECT_EQ(dir.read("MORVANE.RDB"), before) << name;
+    EXPECT_EQ(dir.listing(), "MORVANE.RDB qel.INI") << name;  // no journal left behind
+  }
+}
+
+// The answer box is left open; the signal closes it, and then the window.
+TEST(ExitSessionTest, AnEndSignalClosesTheBoxOnScreenAndThenTheWindow) {
+  TempDir dir;
+  ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+  auto options = session::Options(dir.path().string());
+  options.sendSignal = SIGTERM;
+  options.signalAfterLine = "box \"Verified\"";
+  Script script;
+  script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+  script.Click(6).WaitForFocus(6).Type("4111111111111111").Answer(player::kLeaveOpen).Click(7);
+  const auto result = player::RunSession(script, Qel, options);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.log, Log{"box \"Verified\" \"Valid CC Number\" Exclamation"});
+  EXPECT_EQ(dir.read("qel.INI"), kEmptySettings);
+}
+
+// A signal while a fatal box waits: it closes, and so does the halt's box
+// after it; the run still ends as a failure, before the window.
+TEST(ExitSessionTest, AnEndSignalDuringAFatalBoxEndsTheRunWithOne) {
+  TempDir dir;
+  ASSERT_TRUE(testdata::MakeDemoDataFile(dir.path().string()));
+  auto options = session::Options(dir.path().string());
+  options.environment = {{"QEL_OWNER_PASSWORD", "Wrong123"}};
+  options.sendSignal = SIGHUP;
+  options.signalAfterLine = "box \"File Access Error\"";
+  const auto result = player::RunSession(
+      Script{}.Answer(player::kLeaveOpen).Answer(player::kLeaveOpen), Qel, options);
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  ASSERT_EQ(result.log.size(), 2u);
+  EXPECT_EQ(result.log[0].rfind("box \"File Access Error\"", 0), 0u) << result.log[0];
+  EXPECT_EQ(result.log[1], "box \"Halt\" \"File Access Error\" none");
+  EXPECT_EQ(dir.listing(), "MORVANE.RDB");
 }
 
 TEST(ExitSessionTest, ARuntimeErrorShowsItsBoxAndGivesTwo) {
@@ -48,7 +109,7 @@ TEST(ExitSessionTest, ARuntimeErrorShowsItsBoxAndGivesTwo) {
   EXPECT_NE(result.log[0].find("NO$SUCH"), std::string::npos) << result.log[0];
 }
 
-TEST(ExitSessionTest, FatalFileMessagesEndWithZeroBeforeTheWindowAndWriteNothing) {
+TEST(ExitSessionTest, FatalFileMessagesEndWithOneBeforeTheWindowAndWriteNothing) {
   struct Case {
     const char* what;
     std::string password;
@@ -73,7 +134,7 @@ TEST(ExitSessionTest, FatalFileMessagesEndWithZeroBeforeTheWindowAndWriteNothing
     options.environment = {{"QEL_OWNER_PASSWORD", c.password}};
     const auto result = player::RunSession(
         Script{}.WaitForBox("File Access Error").WaitForBox("Halt"), Qel, options);
-    EXPECT_EQ(result.exitCode, 0) << c.what << result.errors;
+    EXPECT_EQ(result.exitCode, 1) << c.what << result.errors;
     ASSERT_EQ(result.log.size(), 2u) << c.what;
     EXPECT_NE(result.log[0].find("File (MORVANE\\!CCP) could not be opened.  Error: "),
               std::string::npos)

@@ -92,6 +92,31 @@ TEST(ValidateSessionTest, AClickOnTheButtonPressesIt) {
   EXPECT_EQ(result.log, Log{kValid});
 }
 
+// Return and keypad Enter in the entry press nothing: the window has no
+// default button. On the button each of the three keys presses it.
+TEST(ValidateSessionTest, SpaceReturnAndKeypadEnterPressTheFocusedButtonOnly) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* what;
+  };
+  const Case cases[] = {{Qt::Key_Space, Qt::NoModifier, "Space"},
+                        {Qt::Key_Return, Qt::NoModifier, "Return"},
+                        {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_TRUE(session::MakeDemoDataFile(dir.path().string()));
+    Script script;
+    script.WaitForWindow("Tessaline").WaitForFocus(4).ChooseRowByKeys(1);
+    Enter(script, "4111111111111111").Key(Qt::Key_Return).Key(Qt::Key_Enter, Qt::KeypadModifier);
+    script.WaitForFocus(6).Tab().WaitForFocus(7).Key(c.key, c.modifiers);
+    script.WaitForBox("Verified").WaitForFocus(7).Escape();
+    const auto result = RunQel(dir, script);
+    EXPECT_EQ(result.exitCode, 0) << c.what << result.errors;
+    EXPECT_EQ(result.log, Log{kValid}) << c.what;
+  }
+}
+
 TEST(ValidateSessionTest, ListAndEntryEventsShowNoBox) {
   TempDir dir;
   ASSERT_TRUE(session::MakeDataFile(dir.path().string(),

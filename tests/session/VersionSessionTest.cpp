@@ -15,11 +15,11 @@ void Qel() {
   EntryPoint();
 }
 
-TEST(VersionSessionTest, VersionRefusalShowsTheRuntimeBoxEndsWithZeroAndTouchesNoFile) {
+TEST(VersionSessionTest, VersionRefusalShowsTheRuntimeBoxEndsWithOneAndTouchesNoFile) {
   TempDir dir;
   const auto result = player::RunSession(Script{}.WaitForBox("Runtime version"), Qel,
                                          session::Options(dir.path().string()));
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
   ASSERT_EQ(result.log.size(), 1u);
   EXPECT_NE(result.log[0].find("needs runtime version 5.2.0"), std::string::npos);
   EXPECT_NE(result.log[0].find("This is runtime version 5.1.3"), std::string::npos);

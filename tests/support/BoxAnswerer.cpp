@@ -44,6 +44,7 @@ AnswererState& State() {
 }
 
 void Answer(QMessageBox* box, int button) {
+  if (button == kLeaveOpen) return;
   if (button == 0) {
     QCloseEvent close;
     QApplication::sendEvent(box, &close);

@@ -31,8 +31,12 @@ void AnswerBoxes(std::function<void(const BoxRecord&)> sink = {});
 // Appends a line to the QEL_TEST_LOG file, if the variable names one.
 void AppendToTestLog(const std::string& line);
 
+// An answer that leaves the box open, for the program to close.
+inline constexpr int kLeaveOpen = -1;
+
 // The next box not yet answered is answered with this button (1-based); 0
-// closes it with its close box. Boxes without a queued answer get button 1.
+// closes it with its close box, kLeaveOpen leaves it open. Boxes without a
+// queued answer get button 1.
 void QueueBoxAnswer(int button);
 
 // The boxes shown so far in this process, in order.

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -32,11 +33,16 @@ struct ChildRun {
 // own gives up root's rights first, or exits 77.
 enum class Rights { Same, Unprivileged };
 
+// Looks at a running child every few milliseconds until it returns true (as
+// a test that sends the child a signal once it is ready).
+using ChildWatch = std::function<bool(pid_t)>;
+
 // Runs `body` in a child process, which exits with what `body` returns unless
 // `body` ends the process itself. Returns once the child has ended; what its
 // own children still write on the inherited standard error is not waited for.
 inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights::Same,
-                        std::chrono::seconds limit = std::chrono::seconds(60)) {
+                        std::chrono::seconds limit = std::chrono::seconds(60),
+                        const ChildWatch& watch = {}) {
   ChildRun run;
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) {
@@ -79,6 +85,8 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
   };
   const auto deadline = std::chrono::steady_clock::now() + limit;
   bool errorsOpen = true;
+  bool watching = static_cast<bool>(watch);
+  constexpr long kWatchMilliseconds = 20;
   while (ended >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
@@ -89,7 +97,8 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
       break;
     }
     pollfd watched[2] = {{ended, POLLIN, 0}, {errorsOpen ? err[0] : -1, POLLIN, 0}};
-    if (poll(watched, 2, static_cast<int>(left)) < 0) {
+    if (poll(watched, 2, static_cast<int>(watching ? std::min(left, kWatchMilliseconds) : left)) <
+        0) {
       if (errno == EINTR) continue;
       run.stderrText += std::string("poll: ") + std::strerror(errno);
       kill(pid, SIGKILL);
@@ -97,6 +106,7 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
     }
     if (watched[1].revents != 0) errorsOpen = take();
     if (watched[0].revents != 0) break;
+    if (watching) watching = !watch(pid);
   }
   if (ended < 0) {
     kill(pid, SIGKILL);

@@ -105,6 +105,13 @@ void Start() {
   if (!state.script && (log == nullptr || *log == '\0')) return;
   AnswerBoxes();
   if (!state.script) return;
+  // Steps ready at once (answers queued, marks) run now, so that answers reach
+  // the boxes that the program shows before the first tick.
+  const std::vector<Script::Step>& steps = state.script->steps();
+  while (state.next < steps.size() && steps[state.next].ready()) {
+    if (steps[state.next].run) steps[state.next].run();
+    ++state.next;
+  }
   state.stepClock.start();
   auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, Tick);
@@ -254,6 +261,11 @@ void TypeKeys(QWidget* target, const QString& text) {
                           Qt::NoModifier);
     }
   }
+}
+
+Script& Script::Mark(std::string text) {
+  return Add(
+      "mark \"" + text + "\"", [] { return true; }, [text] { AppendToTestLog("player: " + text); });
 }
 
 void PlayWhenStarted(Script script) {

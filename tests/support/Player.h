@@ -10,7 +10,9 @@
 // are answered by the box answerer, in the order of the answers queued.
 //
 // The script is handed to the player before the program starts (RunSession
-// does that); the player starts with the program's QApplication.
+// does that); the player starts with the program's QApplication, and runs at
+// once the leading steps that are ready then (answers, marks), so that answers
+// reach a box that comes before any window.
 #pragma once
 
 #include <QString>
@@ -67,8 +69,11 @@ class Script {
   Script& ChooseRowByMouse(int control, int row);
   // The window's close box: a close event from the window system.
   Script& CloseBox();
-  // The next box is answered with button `button`; 0 closes it with its close box.
+  // The next box is answered with button `button`; 0 closes it with its close
+  // box; kLeaveOpen (BoxAnswerer.h) leaves it open.
   Script& Answer(int button);
+  // Writes "player: TEXT" to the log, for a session to wait on.
+  Script& Mark(std::string text);
 
   const std::vector<Step>& steps() const { return steps_; }
 

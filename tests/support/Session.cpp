@@ -31,6 +31,13 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+bool HasLineBeginningWith(const std::string& text, const std::string& start) {
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with(start)) return true;
+  }
+  return false;
+}
+
 // The child's side: enters the working directory, sets the environment, and
 // plays the script while the program runs.
 int Play(const Script& script, void (*program)(), const std::string& workDir,
@@ -57,9 +64,17 @@ SessionResult RunSession(const Script& script, void (*program)(), const SessionO
   const std::string runtimeDir = scratch + "/runtime";
   mkdir(runtimeDir.c_str(), 0700);
 
+  ChildWatch watch;
+  if (options.sendSignal != 0) {
+    watch = [&](pid_t child) {
+      if (!HasLineBeginningWith(FileBytes(logPath), options.signalAfterLine)) return false;
+      kill(child, options.sendSignal);
+      return true;
+    };
+  }
   const ChildRun run =
       InChild([&] { return Play(script, program, result.workDir, options, logPath, runtimeDir); },
-              Rights::Same, std::chrono::seconds(options.timeoutSeconds));
+              Rights::Same, std::chrono::seconds(options.timeoutSeconds), watch);
   result.timedOut = run.timedOut;
   if (!run.timedOut)
     result.exitCode = run.signalNumber != 0 ? 128 + run.signalNumber : run.exitCode;

@@ -19,6 +19,10 @@ struct SessionOptions {
   std::string workDir;  // made when missing; empty: a new temporary directory
   std::vector<std::pair<std::string, std::string>> environment;
   int timeoutSeconds = 60;
+  // A signal that the session sends to the program, as another program would,
+  // once a line of the log begins with `signalAfterLine`; 0 sends none.
+  int sendSignal = 0;
+  std::string signalAfterLine;
 };
 
 struct SessionResult {
