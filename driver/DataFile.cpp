@@ -30,7 +30,9 @@ struct DataFile {
 
 namespace {
 
-constexpr int kBusyMilliseconds = 1000;
+// A lock of another program is waited for this long: about what a person
+// takes to commit a change typed into the sqlcipher shell.
+constexpr int kBusyWaitMilliseconds = 5000;
 constexpr off_t kSmallestPage = 512;
 constexpr char kPlainHeader[16] = "SQLite format 3";  // with its terminating zero
 
@@ -122,7 +124,7 @@ DriverError Connect(DataFile& file, int extraFlags) {
   // SQLCipher writes its decryption failures to standard error; a wrong
   // password is reported through the driver's errors instead.
   std::call_once(quiet, [&] { SqlQuietLog(file.db); });
-  SqlBusyTimeout(file.db, kBusyMilliseconds);
+  SqlBusyWait(file.db, kBusyWaitMilliseconds);
   file.readOnly = SqlReadOnly(file.db) == 1;
   return DRIVER_OK;
 }
