@@ -173,7 +173,9 @@ bool TakeLock(int fd, Sharing sharing) {
 // when there is no fitting one. Called with the registry locked.
 DriverError FirstUse(Registry& registry, const std::string& path, const OwnerPassword& password,
                      Access access, Sharing sharing, DataFile** result) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO or a device would keep the open waiting; such a
+  // file is refused below as no plain file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return FailErrno(errno);
   struct stat st {};
   if (fstat(fd, &st) != 0) {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,39 @@ TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
                                   ") could not be opened.  Error: " + c.errorText +
                                   ".  Press OK to end this application\nHalt: File Access Error\n");
     EXPECT_EQ(dir.read("MORVANE.RDB"), c.bytes) << c.errorText;
+  }
+}
+
+// A FIFO would keep an open waiting for a writer: the child's watchdog ends a
+// run that hangs.
+TEST_F(FileAccessTest, FilesThatAreNotPlainFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+      {"a directory", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }},
+      {"a symbolic link to a device",
+       [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.make(DataFile())) << c.what;
+    const ChildRun run = Fatal([&] {
+      alarm(20);
+      f.prefixes.FileOpen();
+      f.prefixes.FileEnsureOpen();
+    });
+    EXPECT_NE(run.exitCode, -1) << c.what << ": stopped by the watchdog";
+    EXPECT_EQ(run.stderrText, "File Access Error: File (" + PrefixName() +
+                                  ") could not be opened.  Error: Not a data file: not a plain "
+                                  "file (92).  Press OK to end this application\nHalt: File "
+                                  "Access Error\n")
+        << c.what;
+    struct stat st {};
+    EXPECT_EQ(lstat(DataFile().c_str(), &st), 0) << c.what;
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << " is left as it was";
+    std::filesystem::remove(DataFile());
   }
 }
 
