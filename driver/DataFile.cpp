@@ -1,6 +1,7 @@
 #include "driver/DataFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -246,6 +247,29 @@ DriverError Acquire(Registry& registry, const std::string& path, const OwnerPass
   return DRIVER_OK;
 }
 
+// Makes an empty file beside `path`, under a name of its own that no other
+// file has (O_EXCL), and returns its descriptor, or -1 with errno set.
+int CreateBeside(const std::string& path, std::string* made) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *made = path + ".new" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int fd = open(made->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives `made` the name `path` unless a file has that name: 0, or the errno
+// (EEXIST when one has). Filesystems without RENAME_NOREPLACE get a hard link
+// instead, which is as atomic; `made` is gone afterwards when it succeeded.
+int PutInPlace(const std::string& made, const std::string& path) {
+  if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  const int error = link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+  unlink(made.c_str());
+  return error;
+}
+
 }  // namespace
 
 OwnerPassword::~OwnerPassword() {
@@ -282,16 +306,16 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   *created = false;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) {
     return Acquire(registry, path, password, Access::Write, Sharing::DenyNone, result);
   }
+  std::string made;
+  const int fd = CreateBeside(path, &made);
   if (fd < 0) return FailErrno(errno);
-  struct stat st {};
   fstat(fd, &st);
-  flock(fd, LOCK_EX | LOCK_NB);  // a file this call has just made: nobody else holds it
   auto fresh = std::make_unique<DataFile>();
-  fresh->path = path;
+  fresh->path = made;
   fresh->device = st.st_dev;
   fresh->inode = st.st_ino;
   fresh->password = password;
@@ -299,13 +323,13 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   if (failure == DRIVER_OK) failure = Key(*fresh);
   if (failure != DRIVER_OK) {
     CloseConnection(*fresh);
-    unlink(path.c_str());
+    unlink(made.c_str());
     close(fd);
     return failure;
   }
   fresh->lockFd = fd;
   fresh->users = 1;
-  fresh->denying = true;
+  fresh->denying = true;  // nobody else knows its name yet
   fresh->checked = true;  // made here, empty
   *result = fresh.get();
   *created = true;
@@ -313,13 +337,28 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   return DRIVER_OK;
 }
 
+DriverError DataFilePublishCreated(DataFile* file, const std::string& path, bool* published) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const std::string made = file->path;
+  const int fd = file->lockFd;
+  // SQLite names its journal after the file and refuses to write a file that
+  // has been renamed, so the connection goes before the name changes.
+  Forget(registry, file);
+  const int error = PutInPlace(made, path);
+  if (error != 0) unlink(made.c_str());
+  close(fd);
+  *published = error == 0;
+  return error == 0 || error == EEXIST ? DRIVER_OK : FailErrno(error);
+}
+
 void DataFileRemoveCreated(DataFile* file) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  const std::string path = file->path;
+  const std::string made = file->path;
   const int fd = file->lockFd;
   Forget(registry, file);
-  unlink(path.c_str());
+  unlink(made.c_str());
   close(fd);
 }
 

@@ -48,11 +48,20 @@ class OwnerPassword {
 DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password, Access access,
                             Sharing sharing, DataFile** file);
 
-// Like DataFileAcquire for writing, denying nothing, but makes the file first
-// when it is missing (empty, encrypted under `password`); `*created` tells
-// whether it did, so that a failed creation can take the file away again.
+// Like DataFileAcquire for writing, denying nothing, but when the file is
+// missing makes a new one (empty, encrypted under `password`) beside it under
+// a name of its own, which no other process uses; `*created` tells whether it
+// did. Such a file gets its first table and is then put in place whole with
+// DataFilePublishCreated, or taken away again with DataFileRemoveCreated; so
+// another process never sees a data file half made.
 DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword& password,
                                     DataFile** file, bool* created);
+
+// Gives back the one use of a file that DataFileAcquireCreating has just made
+// and gives it the name `path`. When another process has put a file there
+// meanwhile, that one stays and the made one is removed: DRIVER_OK with
+// `*published` false. A failure to rename is recorded, and the made file removed.
+DriverError DataFilePublishCreated(DataFile* file, const std::string& path, bool* published);
 
 // Gives back the one use of a file that DataFileAcquireCreating has just made,
 // and removes the file.

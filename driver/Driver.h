@@ -41,6 +41,9 @@ inline constexpr uint8_t OPEN_DENY_NONE = 0x40;
 
 // Creates `table`, empty, with its keys, and the data file with it when the
 // file is missing. A table that already exists is left as it is. Opens nothing.
+// A new data file appears whole, with the table in it: a process that creates
+// the same file at the same moment finds either no file or this one, and a
+// table that another process makes meanwhile is not made twice.
 [[nodiscard]] DriverError DriverCreate(Table& table);
 
 // Drops and makes again every key of `table` as declared. Opens nothing.

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/FileManagerList.h"
@@ -36,6 +38,49 @@ class FileAccessTest : public ::testing::Test {
       body();
       return 99;  // not reached when a fatal message ends the process
     });
+  }
+
+  // Runs `body` in `count` children at once, each with no message-box backend:
+  // every child starts only when all have been made.
+  std::vector<ChildRun> AllAtOnce(int count, const std::function<int()>& body) {
+    int start[2];
+    if (pipe(start) != 0) return {};
+    std::vector<std::pair<pid_t, int>> children;
+    for (int i = 0; i < count; ++i) {
+      int err[2];
+      if (pipe(err) != 0) break;
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {err[0], err[1], start[1]}) close(fd);
+        char ignored;
+        while (read(start[0], &ignored, 1) > 0) {
+        }
+        SetMessageBoxBackend(nullptr);
+        const int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+      }
+      close(err[1]);
+      children.emplace_back(pid, err[0]);
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<ChildRun> runs;
+    for (const auto& [pid, err] : children) {
+      ChildRun run;
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(err, buffer, sizeof buffer)) > 0)
+        run.stderrText.append(buffer, static_cast<size_t>(n));
+      close(err);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+      runs.push_back(run);
+    }
+    return runs;
   }
 
   TempDir dir;
@@ -315,6 +360,28 @@ TEST_F(FileAccessTest, FilesThatAreNotPlainFilesAreRefusedAtOnce) {
     struct stat st {};
     EXPECT_EQ(lstat(DataFile().c_str(), &st), 0) << c.what;
     EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << " is left as it was";
+    std::filesystem::remove(DataFile());
+  }
+}
+
+// Two first runs in one directory: each opens both tables as the window does,
+// and neither meets the other's data file half made. Each round starts both at
+// the same moment.
+TEST_F(FileAccessTest, TwoFirstRunsAtOnceBothOpenTheOneFileMade) {
+  for (int round = 1; round <= 5; ++round) {
+    const std::vector<ChildRun> runs = AllAtOnce(2, [&] {
+      for (FileAccess* file : {&f.prefixes, &f.cardTypes}) {
+        file->FileOpen();
+        if (file->FileNextRecord() != LEVEL_NOTIFY) return 1;  // the end of an empty table
+      }
+      return 0;
+    });
+    ASSERT_EQ(runs.size(), 2u);
+    for (const ChildRun& run : runs) {
+      EXPECT_EQ(run.exitCode, 0) << "round " << round;
+      EXPECT_EQ(run.stderrText, "") << "round " << round;
+    }
+    EXPECT_EQ(dir.listing(), "MORVANE.RDB") << "round " << round;
     std::filesystem::remove(DataFile());
   }
 }
