@@ -71,7 +71,3 @@ void DataFileRemoveCreated(DataFile* file);
 void DataFileRelease(DataFile* file);
 
 sqlite3* DataFileConnection(const DataFile* file);
-
-// Records a failure that SQLCipher reported with `code` on `db`: busy becomes
-// `busy`, damage DRIVER_NOT_A_DATA_FILE, anything else DRIVER_DATA_FILE_ERROR.
-DriverError SqlFailure(sqlite3* db, int code, DriverError busy);

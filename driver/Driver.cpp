@@ -1,7 +1,8 @@
 #include "driver/Driver.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,25 +14,6 @@
 #include "driver/TableSchema.h"
 #include "runtime/Text.h"
 #include "runtime/Thread.h"
-
-namespace {
-std::atomic<uint64_t> instancesGeneration{1};
-}  // namespace
-
-void InstancesChanged() {
-  instancesGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
-
-TableInstances::~TableInstances() {
-  InstancesChanged();
-}
-
-Instance::~Instance() {
-  for (sqlite3_stmt* statement : byKey) SqlFinalize(statement);
-  SqlFinalize(atPosition);
-  SqlFinalize(inRecordOrder);
-  if (file != nullptr) DataFileRelease(file);
-}
 
 namespace {
 
@@ -63,7 +45,7 @@ thread_local LastFound lastFound;
 // guards the list: an instance is used by its own thread alone.
 Instance* Current(Table& table) {
   TableInstances& instances = table.instances();
-  const uint64_t generation = instancesGeneration.load(std::memory_order_acquire);
+  const uint64_t generation = InstancesGeneration();
   if (lastFound.instances == &instances && lastFound.generation == generation) {
     return lastFound.instance;
   }
@@ -332,6 +314,11 @@ DriverError DriverSetByKey(const Key& key) {
   const auto& keys = table.declaration().keys;
   const size_t index =
       static_cast<size_t>(std::find(keys.begin(), keys.end(), &key) - keys.begin());
+  if (index == keys.size()) {
+    std::fprintf(stderr, "DriverSetByKey: key %s is not declared by table %s\n", key.label,
+                 table.name());
+    std::abort();
+  }
   sqlite3_stmt* statement = instance->byKey[index];
   StartReading(*instance, statement);
   const auto* buffer = static_cast<const char*>(table.declaration().buffer);

@@ -54,16 +54,18 @@ void DriverClose(Table& table);
 
 // Takes an option text. "Recover=<n>" is accepted and changes nothing: the
 // driver keeps no locks that would need recovering.
-DriverError DriverSendOption(Table& table, std::string_view option);
+[[nodiscard]] DriverError DriverSendOption(Table& table, std::string_view option);
 
 // Positions the instance at the start of record order.
-DriverError DriverSet(Table& table);
+[[nodiscard]] DriverError DriverSet(Table& table);
 
 // Positions the instance for reading by `key`, at the key value that the record
 // buffer holds: the next read returns the first record whose key value equals
 // it or follows it in the key's order. Records with equal key values come in
 // record order; with an optional key, records whose key value is empty never.
-DriverError DriverSetByKey(const Key& key);
+// A key that is not one of its table's declared keys is a programmer error and
+// stops the program with a message.
+[[nodiscard]] DriverError DriverSetByKey(const Key& key);
 
 // Reads the next record in the order last set into the record buffer;
 // DRIVER_RECORD_NOT_AVAILABLE at the end. Without any positioning since the

@@ -149,7 +149,7 @@ TEST_F(DictionaryTest, DataFileThatCannotBeWrittenIsReadOnlyAfterOneNoticePerTab
         if (Boxes(boxes) != expected) return 2;
         CardTypeRec.CARDTYPE.store("Visa");
         PrefixRec.CARDTYPE = CardTypeRec.CARDTYPE;
-        DriverSetByKey(CCP_KeyCardType);
+        PrefixFileRef->FileSetByKey(CCP_KeyCardType);
         if (PrefixFileRef->FileNextRecord() != 0 || PrefixRec.NUMBERLENGTH != 13) return 3;
         PrefixRelationsRef->RelCloseAll(0);
         CardTypeRelationsRef->RelCloseAll(0);

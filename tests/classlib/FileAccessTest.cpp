@@ -197,7 +197,7 @@ TEST_F(FileAccessTest, ReadErrorInTheMiddleIsShownAndEndsWithNotify) {
   f.prefixes.FileOpen();
   f.t.prefix.CARDTYPE.store("Visa");
   ASSERT_EQ(f.prefixes.FileEnsureOpen(), 0);
-  DriverSetByKey(f.t.prefixKey);
+  f.prefixes.FileSetByKey(f.t.prefixKey);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), LEVEL_NOTIFY);
   EXPECT_EQ(f.Boxes(),
@@ -233,7 +233,7 @@ TEST_F(FileAccessTest, KeyThatMustBeRebuiltIsNoticedAndRebuilt) {
   EXPECT_EQ(f.Boxes(),
             Lines{"Invalid Key: " + PrefixName() + " key file is invalid. Key must be rebuilt."});
   f.t.prefix.CARDTYPE.store("VISA");
-  DriverSetByKey(f.t.prefixKey);
+  f.prefixes.FileSetByKey(f.t.prefixKey);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), LEVEL_NOTIFY);

@@ -34,7 +34,7 @@ TEST(DemoDataTest, ScriptMakesAFileThatTheDriverReadsAsItsOwn) {
   EXPECT_EQ(cardTypes, (std::vector<std::string>{"Visa", "Mastercard", "American Express",
                                                  "Discover", "Diners Club", "JCB"}));
   t.prefix.CARDTYPE.store("American Express");
-  DriverSetByKey(t.prefixKey);
+  ASSERT_EQ(DriverSetByKey(t.prefixKey), DRIVER_OK);
   std::vector<std::string> amex;
   while (DriverNext(t.ccp) == DRIVER_OK && t.prefix.CARDTYPE.clip() == "American Express") {
     amex.push_back(std::string(t.prefix.PREFIXNO.clip()) + "/" +
