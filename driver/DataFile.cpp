@@ -1,13 +1,13 @@
 #include "driver/DataFile.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -260,14 +260,14 @@ int CreateBeside(const std::string& path, std::string* made) {
 }
 
 // Gives `made` the name `path` unless a file has that name: 0, or the errno
-// (EEXIST when one has). Filesystems without RENAME_NOREPLACE get a hard link
-// instead, which is as atomic; `made` is gone afterwards when it succeeded.
+// (EEXIST when one has), with `made` still there. Filesystems without
+// RENAME_NOREPLACE get a hard link instead, which is as atomic.
 int PutInPlace(const std::string& made, const std::string& path) {
   if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL) return errno;
-  const int error = link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+  if (link(made.c_str(), path.c_str()) != 0) return errno;
   unlink(made.c_str());
-  return error;
+  return 0;
 }
 
 }  // namespace

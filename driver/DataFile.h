@@ -45,8 +45,8 @@ class OwnerPassword {
 // this process has none, and takes the sharing lock for the first use.
 // Failures are recorded: DRIVER_FILE_NOT_FOUND, DRIVER_ACCESS_DENIED,
 // DRIVER_OWNER_PASSWORD, DRIVER_NOT_A_DATA_FILE, DRIVER_DATA_FILE_ERROR.
-DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password, Access access,
-                            Sharing sharing, DataFile** file);
+[[nodiscard]] DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password,
+                                          Access access, Sharing sharing, DataFile** file);
 
 // Like DataFileAcquire for writing, denying nothing, but when the file is
 // missing makes a new one (empty, encrypted under `password`) beside it under
@@ -54,14 +54,18 @@ DriverError DataFileAcquire(const std::string& path, const OwnerPassword& passwo
 // did. Such a file gets its first table and is then put in place whole with
 // DataFilePublishCreated, or taken away again with DataFileRemoveCreated; so
 // another process never sees a data file half made.
-DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword& password,
-                                    DataFile** file, bool* created);
+[[nodiscard]] DriverError DataFileAcquireCreating(const std::string& path,
+                                                  const OwnerPassword& password, DataFile** file,
+                                                  bool* created);
 
 // Gives back the one use of a file that DataFileAcquireCreating has just made
 // and gives it the name `path`. When another process has put a file there
 // meanwhile, that one stays and the made one is removed: DRIVER_OK with
 // `*published` false. A failure to rename is recorded, and the made file removed.
-DriverError DataFilePublishCreated(DataFile* file, const std::string& path, bool* published);
+// The made file's connection goes with its temporary name: the first open of
+// the file by its own name keys it afresh.
+[[nodiscard]] DriverError DataFilePublishCreated(DataFile* file, const std::string& path,
+                                                 bool* published);
 
 // Gives back the one use of a file that DataFileAcquireCreating has just made,
 // and removes the file.
