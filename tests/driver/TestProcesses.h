@@ -53,8 +53,9 @@ inline ChildRun InChild(const std::function<int()>& body, Rights rights = Rights
 
 // Another process (tests/driver/Holder.cpp) that holds "DIR/MORVANE.RDB"
 // until Release or until this object goes: the prefix table open in `mode`,
-// or with kWriteLock a write lock on the whole data file. The constructor
-// returns once it holds the file or has failed to.
+// or with kWriteLock the sqlcipher shell inside BEGIN EXCLUSIVE, keyed with
+// the password that the environment holds. The constructor returns once it
+// holds the file or has failed to.
 inline constexpr const char* kWriteLock = "lock";
 
 class Holder {
