@@ -19,9 +19,9 @@ class CardTypeDropList : public LookupDropList {
 // window procedure closes it once more when the window has gone.
 extern RecordView CardTypeView;
 
-// The list on control kCardTypeList of `window`: rows from the card-type view in its
-// record order into `queue`, each showing CCT:CARDTYPE; a choice copies the
-// chosen card type into the selected card type; no row is chosen in advance.
+// The list on control kCardTypeList of `window`: rows from the card-type view
+// in its record order into `queue`, each showing CCT:CARDTYPE; a choice copies
+// the chosen card type into the selected card type; no row is chosen in advance.
 // Registers the list with the window, whose base set-up must have run.
 void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<DropListRow>& queue);
 

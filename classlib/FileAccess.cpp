@@ -123,8 +123,8 @@ uint8_t FileAccess::OpenOnDisk(FileStateRow& row) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     DriverError result = DriverOpen(*FILE, OPENMODE);
     if (result == DRIVER_ACCESS_DENIED) {
-      // The driver keeps no locks to recover: the option is sent for its
-      // refusal alone, which never comes.
+      // The driver takes the option and changes nothing (it keeps no locks to
+      // recover), so its answer tells nothing.
       static_cast<void>(DriverSendOption(*FILE, "Recover=" + std::to_string(LOCKRECOVER)));
       result = DriverOpen(*FILE, OPENMODE);
     }
