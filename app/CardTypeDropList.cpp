@@ -2,13 +2,14 @@
 
 #include "app/Dictionary.h"
 #include "app/Globals.h"
-#include "app/Morvane.h"
+#include "app/MainWindow.h"
 #include "app/PrefixFile.h"
 #include "app/RuleList.h"
 #include "app/Tables.h"
 #include "classlib/FieldRef.h"
 #include "classlib/Level.h"
-#include "driver/Driver.h"
+
+RecordView CardTypeView;
 
 void CardTypeDropList::ListOnAccepted() {
   RebuildCardRules(*this);
@@ -16,8 +17,8 @@ void CardTypeDropList::ListOnAccepted() {
 
 void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<DropListRow>& queue) {
   DropListRow& row = *queue.Buffer();
-  ListSetUp(list, 4, FieldRef{row.VIEWPOSITION.chars, row.VIEWPOSITION.size()}, CardTypeView, queue,
-            CardTypeRelationsRef, window);
+  ListSetUp(list, kCardTypeList, FieldRef{row.VIEWPOSITION.chars, row.VIEWPOSITION.size()},
+            CardTypeView, queue, CardTypeRelationsRef, window);
   list.Q = &queue;
   ViewAddSortOrder(list);
 
@@ -41,8 +42,7 @@ void RebuildCardRules(CardTypeDropList& list) {
   list.ListOnAcceptedBase();
   if (RuleList.Records() > 0) RuleList.Free();
   PrefixRec.CARDTYPE = CardTypeRec.CARDTYPE;
-  // A positioning error is only recorded; it shows in the reads that follow.
-  DriverSetByKey(CCP_KeyCardType);
+  PrefixFileRef->FileSetByKey(CCP_KeyCardType);
   for (;;) {
     // 5 (the end, or a read error that has been reported) and 3 end it.
     if (PrefixFileRef->FileNextRecord() != LEVEL_BENIGN) break;

@@ -5,6 +5,7 @@
 #include "app/DropListRow.h"
 #include "classlib/FormWindow.h"
 #include "classlib/LookupDropList.h"
+#include "classlib/RecordView.h"
 #include "runtime/Queue.h"
 
 class CardTypeDropList : public LookupDropList {
@@ -14,9 +15,13 @@ class CardTypeDropList : public LookupDropList {
   Queue<DropListRow>* Q = nullptr;  // the list's queue, to reach its row buffer
 };
 
-// The list on control 4 of `window`: rows from the card-type view in its
-// record order into `queue`, each showing CCT:CARDTYPE; a choice copies the
-// chosen card type into the selected card type; no row is chosen in advance.
+// The record view through which the list reads the card-type table; the main
+// window procedure closes it once more when the window has gone.
+extern RecordView CardTypeView;
+
+// The list on control kCardTypeList of `window`: rows from the card-type view
+// in its record order into `queue`, each showing CCT:CARDTYPE; a choice copies
+// the chosen card type into the selected card type; no row is chosen in advance.
 // Registers the list with the window, whose base set-up must have run.
 void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<DropListRow>& queue);
 

@@ -8,6 +8,7 @@
 
 struct ProcedureState;
 
+inline constexpr int32_t kCardTypeList = 4;
 inline constexpr int32_t kValidateButton = 7;
 inline constexpr size_t kWarningLength = 13;  // shorter numbers draw the warning
 

@@ -5,8 +5,6 @@
 #include "runtime/TypeDescriptor.h"
 #include "runtime/Window.h"
 
-RecordView CardTypeView;
-
 // The objects start with every field zero: C++ value-initialisation does what
 // clearing them by their declared type would.
 void Morvane() {

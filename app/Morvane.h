@@ -6,7 +6,6 @@
 
 #include "app/CardTypeDropList.h"
 #include "app/DropListRow.h"
-#include "classlib/RecordView.h"
 #include "classlib/ToolbarRouter.h"
 #include "runtime/Queue.h"
 
@@ -25,9 +24,6 @@ struct ProcedureState {
   ToolbarRouter toolbar;
   CardTypeDropList dropList;
 };
-
-// The record view through which the drop-down list reads the card-type table.
-extern RecordView CardTypeView;
 
 // Returns when the main window has closed and its state has been released.
 void Morvane();

@@ -31,8 +31,14 @@ Key* const kPrefixKeys[] = {&CCP_KeyCardType};
 const TypeDescriptor CardTypeRecordType{"CardTypeRecord", sizeof(CardTypeRecord), kCardTypeFields};
 const TypeDescriptor PrefixRecordType{"PrefixRecord", sizeof(PrefixRecord), kPrefixFields};
 
-Key CCT_KeyCardType{"CCT:KEYCARDTYPE", kCardTypeField, false, true, true, false, &CardTypeTable};
-Key CCP_KeyCardType{"CCP:KEYCARDTYPE", kCardTypeField, true, true, true, false, &PrefixTable};
+Key CCT_KeyCardType{
+    "CCT:KEYCARDTYPE",   kCardTypeField,     Duplicates::Refused, EmptyValues::LeftOut,
+    LetterCase::Ignored, KeyRole::Secondary, &CardTypeTable,
+};
+Key CCP_KeyCardType{
+    "CCP:KEYCARDTYPE",   kCardTypeField,     Duplicates::Allowed, EmptyValues::LeftOut,
+    LetterCase::Ignored, KeyRole::Secondary, &PrefixTable,
+};
 
 Table CardTypeTable({"MORVANE\\!CCT", kOwnerPasswordSetting, kAttributes, &CardTypeRecordType,
                      &CardTypeRec, kCardTypeKeys});

@@ -40,15 +40,15 @@ void FileAddKey(FileAccess& file, const Key& key, std::string_view description, 
   row.KEY = &key;
   row.DESCRIPTION = std::string(TextCut(description, kKeyDescriptionLength));
   row.AUTOINC = autoInc;
-  row.DUPS = key.duplicates ? 1 : 0;
-  row.NOCASE = key.noCase ? 1 : 0;
+  row.DUPS = key.duplicates == Duplicates::Allowed ? 1 : 0;
+  row.NOCASE = key.letterCase == LetterCase::Ignored ? 1 : 0;
   const TypeDescriptor& record = *key.table->declaration().record;
   for (int component : key.components) {
     const FieldDescriptor& field = record.fields[static_cast<size_t>(component - 1)];
     row.COMPONENTS.push_back({&field, field.name, true});
   }
   file.KEYS->push_back(std::move(row));
-  if (key.primary) file.PRIMARYKEY = static_cast<uint8_t>(file.KEYS->size());
+  if (key.role == KeyRole::Primary) file.PRIMARYKEY = static_cast<uint8_t>(file.KEYS->size());
 }
 
 void FileShutDown(FileAccess& file) {
@@ -124,7 +124,9 @@ uint8_t FileAccess::OpenOnDisk(FileStateRow& row) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     DriverError result = DriverOpen(*FILE, OPENMODE);
     if (result == DRIVER_ACCESS_DENIED) {
-      DriverSendOption(*FILE, "Recover=" + std::to_string(LOCKRECOVER));
+      // The driver takes the option and changes nothing (it keeps no locks to
+      // recover), so its answer tells nothing.
+      static_cast<void>(DriverSendOption(*FILE, "Recover=" + std::to_string(LOCKRECOVER)));
       result = DriverOpen(*FILE, OPENMODE);
     }
     refusal = ErrorCode();
@@ -166,6 +168,11 @@ uint8_t FileAccess::FileClose() {
     row.USED = 0;
   }
   return LEVEL_BENIGN;
+}
+
+void FileAccess::FileSetByKey(const Key& key) {
+  // Recorded by the driver; the next read reports what stands in its way.
+  static_cast<void>(DriverSetByKey(key));
 }
 
 uint8_t FileAccess::FileNextRecord() {

@@ -90,6 +90,12 @@ class FileAccess {
   // be opened on disk.
   uint8_t FileNextRecord();
 
+  // Positions the running thread's reading of the table by `key`, one of its
+  // keys, at the key value that the record buffer holds: the next read gives
+  // the first record at or after it in the key's order. A failure (the table
+  // not open) is only recorded, not reported; it shows in the reads that follow.
+  void FileSetByKey(const Key& key);
+
   // Reports message `id` for the running thread through the error manager,
   // with this table as "%File"; the message's level is returned.
   uint8_t FileThrowId(ErrorId id);

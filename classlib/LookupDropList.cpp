@@ -106,6 +106,9 @@ void LookupDropList::ListOnNewSelectionOf() {
       TextBlank(pair.to.address, pair.to.length);
     }
   }
+  // The blanked variables stand for no row: the list must not show the row
+  // whose record could not be read as the one chosen.
+  if (!read) ListSetChoice(LISTCONTROL, 0);
   WINDOW->WinRefresh(false);
 }
 

@@ -41,7 +41,9 @@ class LookupDropList : public FormDropList {
 
   // Answers a new selection of the list's own control: reads the chosen row's
   // record again and copies the update pairs; no chosen row, or a record that
-  // cannot be read again, blanks their variables. Then refreshes the window.
+  // cannot be read again, blanks their variables and leaves the list with no
+  // row chosen, so that it never shows a choice that the variables do not
+  // hold. Then refreshes the window.
   void ListOnNewSelectionOf();
 
   // True when the record just read matches the variable of the sync pair, as

@@ -79,7 +79,7 @@ void RecordView::ViewClose() {
   // Positioning again ends the reading, which holds the data file against
   // other processes' writes; a table closed meanwhile has nothing to end.
   const FileStateRow* row = Manager().StateRow();
-  if (row != nullptr && row->USED == 1) DriverSet(*VIEW);
+  if (row != nullptr && row->USED == 1) static_cast<void>(DriverSet(*VIEW));  // open: it succeeds
 }
 
 void RecordView::ViewShutDown() {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -30,7 +31,9 @@ struct DataFile {
 
 namespace {
 
-constexpr int kBusyMilliseconds = 1000;
+// A lock of another program is waited for this long: about what a person
+// takes to commit a change typed into the sqlcipher shell.
+constexpr int kBusyWaitMilliseconds = 5000;
 constexpr off_t kSmallestPage = 512;
 constexpr char kPlainHeader[16] = "SQLite format 3";  // with its terminating zero
 
@@ -122,7 +125,7 @@ DriverError Connect(DataFile& file, int extraFlags) {
   // SQLCipher writes its decryption failures to standard error; a wrong
   // password is reported through the driver's errors instead.
   std::call_once(quiet, [&] { SqlQuietLog(file.db); });
-  SqlBusyTimeout(file.db, kBusyMilliseconds);
+  SqlBusyWait(file.db, kBusyWaitMilliseconds);
   file.readOnly = SqlReadOnly(file.db) == 1;
   return DRIVER_OK;
 }
@@ -171,7 +174,9 @@ bool TakeLock(int fd, Sharing sharing) {
 // when there is no fitting one. Called with the registry locked.
 DriverError FirstUse(Registry& registry, const std::string& path, const OwnerPassword& password,
                      Access access, Sharing sharing, DataFile** result) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO or a device would keep the open waiting; such a
+  // file is refused below as no plain file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return FailErrno(errno);
   struct stat st {};
   if (fstat(fd, &st) != 0) {
@@ -242,6 +247,29 @@ DriverError Acquire(Registry& registry, const std::string& path, const OwnerPass
   return DRIVER_OK;
 }
 
+// Makes an empty file beside `path`, under a name of its own that no other
+// file has (O_EXCL), and returns its descriptor, or -1 with errno set.
+int CreateBeside(const std::string& path, std::string* made) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *made = path + ".new" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int fd = open(made->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Gives `made` the name `path` unless a file has that name: 0, or the errno
+// (EEXIST when one has), with `made` still there. Filesystems without
+// RENAME_NOREPLACE get a hard link instead, which is as atomic.
+int PutInPlace(const std::string& made, const std::string& path) {
+  if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  if (link(made.c_str(), path.c_str()) != 0) return errno;
+  unlink(made.c_str());
+  return 0;
+}
+
 }  // namespace
 
 OwnerPassword::~OwnerPassword() {
@@ -279,16 +307,16 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   *created = false;
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 || errno != ENOENT) {
     return Acquire(registry, path, password, Access::Write, Sharing::DenyNone, result);
   }
+  std::string made;
+  const int fd = CreateBeside(path, &made);
   if (fd < 0) return FailErrno(errno);
-  struct stat st {};
   fstat(fd, &st);
-  flock(fd, LOCK_EX | LOCK_NB);  // a file this call has just made: nobody else holds it
   auto fresh = std::make_unique<DataFile>();
-  fresh->path = path;
+  fresh->path = made;
   fresh->device = st.st_dev;
   fresh->inode = st.st_ino;
   fresh->password = password;
@@ -296,13 +324,13 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   if (failure == DRIVER_OK) failure = Key(*fresh);
   if (failure != DRIVER_OK) {
     CloseConnection(*fresh);
-    unlink(path.c_str());
+    unlink(made.c_str());
     close(fd);
     return failure;
   }
   fresh->lockFd = fd;
   fresh->users = 1;
-  fresh->denying = true;
+  fresh->denying = true;  // nobody else knows its name yet
   fresh->checked = true;  // made here, empty
   *result = fresh.get();
   *created = true;
@@ -310,13 +338,28 @@ DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword
   return DRIVER_OK;
 }
 
+DriverError DataFilePublishCreated(DataFile* file, const std::string& path, bool* published) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  const std::string made = file->path;
+  const int fd = file->lockFd;
+  // SQLite names its journal after the file and refuses to write a file that
+  // has been renamed, so the connection goes before the name changes.
+  Forget(registry, file);
+  const int error = PutInPlace(made, path);
+  if (error != 0) unlink(made.c_str());
+  close(fd);
+  *published = error == 0;
+  return error == 0 || error == EEXIST ? DRIVER_OK : FailErrno(error);
+}
+
 void DataFileRemoveCreated(DataFile* file) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  const std::string path = file->path;
+  const std::string made = file->path;
   const int fd = file->lockFd;
   Forget(registry, file);
-  unlink(path.c_str());
+  unlink(made.c_str());
   close(fd);
 }
 
@@ -331,43 +374,4 @@ void DataFileRelease(DataFile* file) {
 
 sqlite3* DataFileConnection(const DataFile* file) {
   return file->db;
-}
-
-DriverError SqlFailure(sqlite3* db, int code, DriverError busy) {
-  const std::string message = SqlMessage(db, code);
-  switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Fail(busy, {}, code, message);
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-      return Fail(DRIVER_NOT_A_DATA_FILE, "Data file is damaged", code, message);
-    default:
-      return Fail(DRIVER_DATA_FILE_ERROR, "Data file error: " + message, code, message);
-  }
-}
-
-std::string_view PlatformErrorText(DriverError code) {
-  switch (code) {
-    case DRIVER_FILE_NOT_FOUND:
-      return "File Not Found";
-    case DRIVER_ACCESS_DENIED:
-      return "Access Denied";
-    case DRIVER_RECORD_NOT_AVAILABLE:
-      return "Record Not Available";
-    case DRIVER_RECORD_HELD:
-      return "Record Is Already Held";
-    case DRIVER_KEY_MUST_BE_REBUILT:
-      return "Key File Must Be Rebuilt";
-    case DRIVER_FILE_ALREADY_OPEN:
-      return "File Already Open";
-    case DRIVER_NO_CREATE_ATTRIBUTE:
-      return "No Create Attribute";
-    case DRIVER_TABLE_NOT_OPEN:
-      return "Table Not Open";
-    case DRIVER_UNKNOWN_OPTION:
-      return "Unknown Option";
-    default:
-      return "Data file error";
-  }
 }

@@ -45,14 +45,27 @@ class OwnerPassword {
 // this process has none, and takes the sharing lock for the first use.
 // Failures are recorded: DRIVER_FILE_NOT_FOUND, DRIVER_ACCESS_DENIED,
 // DRIVER_OWNER_PASSWORD, DRIVER_NOT_A_DATA_FILE, DRIVER_DATA_FILE_ERROR.
-DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password, Access access,
-                            Sharing sharing, DataFile** file);
+[[nodiscard]] DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password,
+                                          Access access, Sharing sharing, DataFile** file);
 
-// Like DataFileAcquire for writing, denying nothing, but makes the file first
-// when it is missing (empty, encrypted under `password`); `*created` tells
-// whether it did, so that a failed creation can take the file away again.
-DriverError DataFileAcquireCreating(const std::string& path, const OwnerPassword& password,
-                                    DataFile** file, bool* created);
+// Like DataFileAcquire for writing, denying nothing, but when the file is
+// missing makes a new one (empty, encrypted under `password`) beside it under
+// a name of its own, which no other process uses; `*created` tells whether it
+// did. Such a file gets its first table and is then put in place whole with
+// DataFilePublishCreated, or taken away again with DataFileRemoveCreated; so
+// another process never sees a data file half made.
+[[nodiscard]] DriverError DataFileAcquireCreating(const std::string& path,
+                                                  const OwnerPassword& password, DataFile** file,
+                                                  bool* created);
+
+// Gives back the one use of a file that DataFileAcquireCreating has just made
+// and gives it the name `path`. When another process has put a file there
+// meanwhile, that one stays and the made one is removed: DRIVER_OK with
+// `*published` false. A failure to rename is recorded, and the made file removed.
+// The made file's connection goes with its temporary name: the first open of
+// the file by its own name keys it afresh.
+[[nodiscard]] DriverError DataFilePublishCreated(DataFile* file, const std::string& path,
+                                                 bool* published);
 
 // Gives back the one use of a file that DataFileAcquireCreating has just made,
 // and removes the file.
@@ -62,7 +75,3 @@ void DataFileRemoveCreated(DataFile* file);
 void DataFileRelease(DataFile* file);
 
 sqlite3* DataFileConnection(const DataFile* file);
-
-// Records a failure that SQLCipher reported with `code` on `db`: busy becomes
-// `busy`, damage DRIVER_NOT_A_DATA_FILE, anything else DRIVER_DATA_FILE_ERROR.
-DriverError SqlFailure(sqlite3* db, int code, DriverError busy);

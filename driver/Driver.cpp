@@ -1,7 +1,8 @@
 #include "driver/Driver.h"
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -13,25 +14,6 @@
 #include "driver/TableSchema.h"
 #include "runtime/Text.h"
 #include "runtime/Thread.h"
-
-namespace {
-std::atomic<uint64_t> instancesGeneration{1};
-}  // namespace
-
-void InstancesChanged() {
-  instancesGeneration.fetch_add(1, std::memory_order_acq_rel);
-}
-
-TableInstances::~TableInstances() {
-  InstancesChanged();
-}
-
-Instance::~Instance() {
-  for (sqlite3_stmt* statement : byKey) SqlFinalize(statement);
-  SqlFinalize(atPosition);
-  SqlFinalize(inRecordOrder);
-  if (file != nullptr) DataFileRelease(file);
-}
 
 namespace {
 
@@ -63,7 +45,7 @@ thread_local LastFound lastFound;
 // guards the list: an instance is used by its own thread alone.
 Instance* Current(Table& table) {
   TableInstances& instances = table.instances();
-  const uint64_t generation = instancesGeneration.load(std::memory_order_acquire);
+  const uint64_t generation = InstancesGeneration();
   if (lastFound.instances == &instances && lastFound.generation == generation) {
     return lastFound.instance;
   }
@@ -188,10 +170,20 @@ DriverError PrepareStatements(const Table& table, Instance& instance) {
 }
 
 // Runs `sql` statements inside one write transaction; the first failure rolls
-// the whole transaction back.
-DriverError InTransaction(sqlite3* db, const std::vector<std::string>& sql) {
+// the whole transaction back. With `unlessMade`, nothing is run when that
+// table exists once the transaction has begun: another process may have made
+// it since it was looked for.
+DriverError InTransaction(sqlite3* db, const std::vector<std::string>& sql,
+                          const Table* unlessMade = nullptr) {
   int code = SqlExec(db, "BEGIN IMMEDIATE");
   if (code != SQLITE_OK) return SqlFailure(db, code, DRIVER_ACCESS_DENIED);
+  if (unlessMade != nullptr) {
+    const DriverError exists = CheckTableExists(db, *unlessMade);
+    if (exists != DRIVER_FILE_NOT_FOUND) {
+      SqlExec(db, exists == DRIVER_OK ? "COMMIT" : "ROLLBACK");
+      return exists;
+    }
+  }
   for (const std::string& statement : sql) {
     code = SqlExec(db, statement.c_str());
     if (code != SQLITE_OK) break;
@@ -203,8 +195,9 @@ DriverError InTransaction(sqlite3* db, const std::vector<std::string>& sql) {
   return failure;
 }
 
-std::vector<std::string> KeySql(const Table& table) {
-  std::vector<std::string> sql;
+// The table and its keys.
+std::vector<std::string> TableSql(const Table& table) {
+  std::vector<std::string> sql{CreateTableSql(table)};
   for (const Key* key : table.declaration().keys) sql.push_back(CreateIndexSql(*key));
   return sql;
 }
@@ -246,18 +239,28 @@ DriverError DriverCreate(Table& table) {
   if (DriverError failure = DataFileAcquireCreating(table.fileName(), password, &file, &created)) {
     return failure;
   }
+  if (created) {
+    // A new data file gets its first table before it takes its name.
+    if (DriverError failure = InTransaction(DataFileConnection(file), TableSql(table))) {
+      DataFileRemoveCreated(file);
+      return failure;
+    }
+    bool published = false;
+    if (DriverError failure = DataFilePublishCreated(file, table.fileName(), &published)) {
+      return failure;
+    }
+    if (published) return Succeed();
+    // Another process has put its new data file in place meanwhile: the table
+    // goes into that one, as into any existing file.
+    if (DriverError failure =
+            DataFileAcquire(table.fileName(), password, Access::Write, Sharing::DenyNone, &file)) {
+      return failure;
+    }
+  }
   sqlite3* db = DataFileConnection(file);
-  DriverError result = created ? DRIVER_FILE_NOT_FOUND : CheckTableExists(db, table);
-  if (result == DRIVER_FILE_NOT_FOUND) {
-    std::vector<std::string> sql = KeySql(table);
-    sql.insert(sql.begin(), CreateTableSql(table));
-    result = InTransaction(db, sql);
-  }
-  if (result != DRIVER_OK && created) {
-    DataFileRemoveCreated(file);
-  } else {
-    DataFileRelease(file);
-  }
+  DriverError result = CheckTableExists(db, table);
+  if (result == DRIVER_FILE_NOT_FOUND) result = InTransaction(db, TableSql(table), &table);
+  DataFileRelease(file);
   return result == DRIVER_OK ? Succeed() : result;
 }
 
@@ -311,6 +314,11 @@ DriverError DriverSetByKey(const Key& key) {
   const auto& keys = table.declaration().keys;
   const size_t index =
       static_cast<size_t>(std::find(keys.begin(), keys.end(), &key) - keys.begin());
+  if (index == keys.size()) {
+    std::fprintf(stderr, "DriverSetByKey: key %s is not declared by table %s\n", key.label,
+                 table.name());
+    std::abort();
+  }
   sqlite3_stmt* statement = instance->byKey[index];
   StartReading(*instance, statement);
   const auto* buffer = static_cast<const char*>(table.declaration().buffer);

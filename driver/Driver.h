@@ -42,6 +42,9 @@ inline constexpr uint8_t OPEN_DENY_NONE = 0x40;
 
 // Creates `table`, empty, with its keys, and the data file with it when the
 // file is missing. A table that already exists is left as it is. Opens nothing.
+// A new data file appears whole, with the table in it: a process that creates
+// the same file at the same moment finds either no file or this one, and a
+// table that another process makes meanwhile is not made twice.
 [[nodiscard]] DriverError DriverCreate(Table& table);
 
 // Drops and makes again every key of `table` as declared. Opens nothing.
@@ -52,16 +55,18 @@ void DriverClose(Table& table);
 
 // Takes an option text. "Recover=<n>" is accepted and changes nothing: the
 // driver keeps no locks that would need recovering.
-DriverError DriverSendOption(Table& table, std::string_view option);
+[[nodiscard]] DriverError DriverSendOption(Table& table, std::string_view option);
 
 // Positions the instance at the start of record order.
-DriverError DriverSet(Table& table);
+[[nodiscard]] DriverError DriverSet(Table& table);
 
 // Positions the instance for reading by `key`, at the key value that the record
 // buffer holds: the next read returns the first record whose key value equals
 // it or follows it in the key's order. Records with equal key values come in
 // record order; with an optional key, records whose key value is empty never.
-DriverError DriverSetByKey(const Key& key);
+// A key that is not one of its table's declared keys is a programmer error and
+// stops the program with a message.
+[[nodiscard]] DriverError DriverSetByKey(const Key& key);
 
 // Reads the next record in the order last set into the record buffer;
 // DRIVER_RECORD_NOT_AVAILABLE at the end. Without any positioning since the

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "driver/DriverError.h"
+#include "driver/Sql.h"
 #include "runtime/LastError.h"
 
 // The platform's text for one of its error numbers; empty for the driver's own.
@@ -22,3 +23,7 @@ inline DriverError Succeed() {
   if (ErrorCode() != 0) ClearLastError();
   return DRIVER_OK;
 }
+
+// Records a failure that SQLCipher reported with `code` on `db`: busy becomes
+// `busy`, damage DRIVER_NOT_A_DATA_FILE, anything else DRIVER_DATA_FILE_ERROR.
+DriverError SqlFailure(sqlite3* db, int code, DriverError busy);

@@ -47,3 +47,4 @@ struct TableInstances {
 // close, a table gone), so that a thread may keep the instance it found last
 // for as long as the count stands still.
 void InstancesChanged();
+uint64_t InstancesGeneration();

@@ -1,7 +1,11 @@
 #include "driver/Sql.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "driver/SqlFaults.h"
 
@@ -33,7 +37,32 @@ int Injected(SqlCall call) {
   return fault.code;
 }
 
+std::atomic<BusyObserver> busyObserver{nullptr};
+
+// SQLite's busy handler: `count` is 0 at the first turn of a wait. The wait is
+// measured on the clock, so that it lasts as long whatever the steps take; a
+// thread runs one statement at a time, so its own start mark serves.
+int WaitWhileBusy(void* limit, int count) {
+  using Clock = std::chrono::steady_clock;
+  thread_local Clock::time_point start;
+  const Clock::time_point now = Clock::now();
+  if (count == 0) start = now;
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+  const auto milliseconds = static_cast<int64_t>(reinterpret_cast<intptr_t>(limit));
+  if (waited >= milliseconds) return 0;
+  if (BusyObserver observer = busyObserver.load()) observer(static_cast<int>(waited));
+  // Short steps first, as most locks are held for a moment only.
+  const int64_t step =
+      std::min<int64_t>({int64_t{1} << std::min(count, 6), 50, milliseconds - waited});
+  std::this_thread::sleep_for(std::chrono::milliseconds(step));
+  return 1;
+}
+
 }  // namespace
+
+void SqlObserveBusyWaits(BusyObserver observer) {
+  busyObserver.store(observer);
+}
 
 void SqlInjectFault(SqlCall call, int skip, int code) {
   Fault& fault = TheFault();
@@ -64,8 +93,8 @@ int SqlReadOnly(sqlite3* db) {
   return sqlite3_db_readonly(db, "main");
 }
 
-int SqlBusyTimeout(sqlite3* db, int milliseconds) {
-  return sqlite3_busy_timeout(db, milliseconds);
+int SqlBusyWait(sqlite3* db, int milliseconds) {
+  return sqlite3_busy_handler(db, WaitWhileBusy, reinterpret_cast<void*>(intptr_t{milliseconds}));
 }
 
 int SqlKey(sqlite3* db, std::string_view password) {

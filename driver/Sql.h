@@ -18,7 +18,10 @@
 int SqlOpen(const char* path, sqlite3** db, int flags);
 int SqlClose(sqlite3* db);
 int SqlReadOnly(sqlite3* db);
-int SqlBusyTimeout(sqlite3* db, int milliseconds);
+// Makes a statement that meets another connection's lock on the data file
+// wait for it, trying again now and then, up to `milliseconds` in all, before
+// it fails as busy.
+int SqlBusyWait(sqlite3* db, int milliseconds);
 // Hands the owner password to the codec; the key is derived at the first read.
 int SqlKey(sqlite3* db, std::string_view password);
 int SqlExec(sqlite3* db, const char* sql);

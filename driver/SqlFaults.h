@@ -1,4 +1,5 @@
-// Fault injection for tests: makes one wrapped SQLCipher call fail.
+// Fault injection for tests: makes one wrapped SQLCipher call fail, and lets
+// a test see the waits for another process's lock.
 //
 // After `skip` calls of the chosen kind have gone through, the next one returns
 // `code` without doing its work; then the fault is spent. One fault is armed at
@@ -14,3 +15,9 @@ inline constexpr int SQL_FAULT_FULL = 13;
 
 void SqlInjectFault(SqlCall call, int skip, int code);
 void SqlClearFault();
+
+// Calls `observer` at each turn of a wait for another process's lock on a data
+// file, on the waiting thread, with the milliseconds waited so far; nullptr
+// stops it. The observer must not use the driver.
+using BusyObserver = void (*)(int waitedMilliseconds);
+void SqlObserveBusyWaits(BusyObserver observer);

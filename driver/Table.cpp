@@ -63,8 +63,10 @@ void Check(const Table& table) {
     if (key->table != &table || key->components.empty())
       DeclarationError(d.name, "a key of another table");
     for (int component : key->components) {
-      if (component < 1 || static_cast<size_t>(component) > d.record->fields.size()) {
-        DeclarationError(d.name, "key components are field numbers, ascending only");
+      // A negative component would sort descending, which no index here does.
+      if (component < 0) DeclarationError(d.name, "keys sort ascending only");
+      if (component == 0 || static_cast<size_t>(component) > d.record->fields.size()) {
+        DeclarationError(d.name, "key components are field numbers of the record");
       }
     }
   }

@@ -26,14 +26,22 @@ enum TableAttribute : uint8_t {
   TABLE_THREADED = 0x08,   // each thread has its own open instance
 };
 
-// A key: one or more fields of the record, in ascending order.
+// A key's attributes, each named where the key is declared.
+enum class Duplicates : bool { Refused, Allowed };  // whether records may share a key value
+enum class EmptyValues : bool { Keyed, LeftOut };   // LeftOut: an optional key
+enum class LetterCase : bool { Counts, Ignored };   // in comparing texts (A-Z against a-z)
+enum class KeyRole : bool { Secondary, Primary };
+
+// A key: one or more fields of the record, sorted ascending. A component is a
+// field number, from 1; a negative number, which would sort descending, is
+// refused with the declaration.
 struct Key {
   const char* label;                // the index's name in the data file, e.g. "CCT:KEYCARDTYPE"
   std::span<const int> components;  // field numbers of the record, from 1
-  bool duplicates;                  // several records may share a key value
-  bool optional;                    // a record whose key value is empty is left out
-  bool noCase;                      // texts compare without regard to letter case (A-Z)
-  bool primary;
+  Duplicates duplicates;
+  EmptyValues emptyValues;  // LeftOut: a record whose key value is empty is not in the key
+  LetterCase letterCase;
+  KeyRole role;
   Table* table;
 };
 

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "driver/DataFile.h"
 #include "driver/Failure.h"
 
 namespace {
@@ -30,7 +29,7 @@ std::string ColumnType(const FieldDescriptor& field) {
 std::string ComponentSql(const Key& key, int field) {
   const std::string column = ColumnName(*key.table, field);
   if (!IsText(*key.table, field)) return column;
-  return "rtrim(" + column + ")" + (key.noCase ? " COLLATE NOCASE" : "");
+  return "rtrim(" + column + ")" + (key.letterCase == LetterCase::Ignored ? " COLLATE NOCASE" : "");
 }
 
 // The condition that leaves records with an empty key value out of the key.
@@ -172,10 +171,10 @@ std::string CreateTableSql(const Table& table) {
 }
 
 std::string CreateIndexSql(const Key& key) {
-  std::string out = std::string("CREATE ") + (key.duplicates ? "" : "UNIQUE ") + "INDEX " +
-                    Quoted(key.label) + " ON " + key.table->tableName() + " (" +
-                    ComponentsSql(key) + ")";
-  if (key.optional) out += " WHERE " + NotEmptySql(key);
+  std::string out =
+      std::string("CREATE ") + (key.duplicates == Duplicates::Allowed ? "" : "UNIQUE ") + "INDEX " +
+      Quoted(key.label) + " ON " + key.table->tableName() + " (" + ComponentsSql(key) + ")";
+  if (key.emptyValues == EmptyValues::LeftOut) out += " WHERE " + NotEmptySql(key);
   return out;
 }
 
@@ -199,7 +198,7 @@ std::string SelectByKeySql(const Key& key) {
   const bool single = key.components.size() == 1;
   std::string where = (single ? ComponentsSql(key) : "(" + ComponentsSql(key) + ")") +
                       " >= " + (single ? values : "(" + values + ")");
-  if (key.optional) where = NotEmptySql(key) + " AND " + where;
+  if (key.emptyValues == EmptyValues::LeftOut) where = NotEmptySql(key) + " AND " + where;
   return SelectList(*key.table) + " WHERE " + where + " ORDER BY " + ComponentsSql(key) + ", rowid";
 }
 

@@ -70,8 +70,14 @@ Prefix prefix;
 CardType cardType;
 extern Table prefixTable;
 extern Table cardTypeTable;
-Key prefixKey{"CCP:KEYCARDTYPE", kFirstField, true, true, true, false, &prefixTable};
-Key cardTypeKey{"CCT:KEYCARDTYPE", kFirstField, false, true, true, false, &cardTypeTable};
+Key prefixKey{
+    "CCP:KEYCARDTYPE",   kFirstField,        Duplicates::Allowed, EmptyValues::LeftOut,
+    LetterCase::Ignored, KeyRole::Secondary, &prefixTable,
+};
+Key cardTypeKey{
+    "CCT:KEYCARDTYPE",   kFirstField,        Duplicates::Refused, EmptyValues::LeftOut,
+    LetterCase::Ignored, KeyRole::Secondary, &cardTypeTable,
+};
 Key* const prefixKeys[] = {&prefixKey};
 Key* const cardTypeKeys[] = {&cardTypeKey};
 Table prefixTable({kPrefixName.c_str(), kPasswordSetting, kAttributes, &kPrefixType, &prefix,
@@ -166,7 +172,7 @@ void BM_ReadByKeyToTheEnd(benchmark::State& state) {
   for (auto _ : state) {
     auto start = BenchClock::now();
     prefix.CARDTYPE.store(from);
-    DriverSetByKey(prefixKey);
+    if (DriverSetByKey(prefixKey) != DRIVER_OK) state.SkipWithError("positioning failed");
     int read = 0;
     while (DriverNext(prefixTable) == DRIVER_OK) ++read;
     const double d = SecondsSince(start);

@@ -150,7 +150,7 @@ TEST_F(DictionaryTest, DataFileThatCannotBeWrittenIsReadOnlyAfterOneNoticePerTab
         if (Boxes(boxes) != expected) return 2;
         CardTypeRec.CARDTYPE.store("Visa");
         PrefixRec.CARDTYPE = CardTypeRec.CARDTYPE;
-        if (DriverSetByKey(CCP_KeyCardType) != DRIVER_OK) return 3;
+        PrefixFileRef->FileSetByKey(CCP_KeyCardType);
         if (PrefixFileRef->FileNextRecord() != 0 || PrefixRec.NUMBERLENGTH != 13) return 3;
         PrefixRelationsRef->RelCloseAll(0);
         CardTypeRelationsRef->RelCloseAll(0);

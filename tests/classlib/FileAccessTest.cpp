@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/FileManagerList.h"
@@ -34,6 +39,49 @@ class FileAccessTest : public ::testing::Test {
       body();
       return 99;  // not reached when a fatal message ends the process
     });
+  }
+
+  // Runs `body` in `count` children at once, each with no message-box backend:
+  // every child starts only when all have been made.
+  std::vector<ChildRun> AllAtOnce(int count, const std::function<int()>& body) {
+    int start[2];
+    if (pipe(start) != 0) return {};
+    std::vector<std::pair<pid_t, int>> children;
+    for (int i = 0; i < count; ++i) {
+      int err[2];
+      if (pipe(err) != 0) break;
+      std::fflush(nullptr);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        dup2(err[1], STDERR_FILENO);
+        for (int fd : {err[0], err[1], start[1]}) close(fd);
+        char ignored;
+        while (read(start[0], &ignored, 1) > 0) {
+        }
+        SetMessageBoxBackend(nullptr);
+        const int code = body();
+        std::fflush(nullptr);
+        _exit(code);
+      }
+      close(err[1]);
+      children.emplace_back(pid, err[0]);
+    }
+    close(start[0]);
+    close(start[1]);
+    std::vector<ChildRun> runs;
+    for (const auto& [pid, err] : children) {
+      ChildRun run;
+      char buffer[4096];
+      ssize_t n;
+      while ((n = read(err, buffer, sizeof buffer)) > 0)
+        run.stderrText.append(buffer, static_cast<size_t>(n));
+      close(err);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+      runs.push_back(run);
+    }
+    return runs;
   }
 
   TempDir dir;
@@ -150,7 +198,7 @@ TEST_F(FileAccessTest, ReadErrorInTheMiddleIsShownAndEndsWithNotify) {
   f.prefixes.FileOpen();
   f.t.prefix.CARDTYPE.store("Visa");
   ASSERT_EQ(f.prefixes.FileEnsureOpen(), 0);
-  DriverSetByKey(f.t.prefixKey);
+  f.prefixes.FileSetByKey(f.t.prefixKey);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), LEVEL_NOTIFY);
   EXPECT_EQ(f.Boxes(),
@@ -186,7 +234,7 @@ TEST_F(FileAccessTest, KeyThatMustBeRebuiltIsNoticedAndRebuilt) {
   EXPECT_EQ(f.Boxes(),
             Lines{"Invalid Key: " + PrefixName() + " key file is invalid. Key must be rebuilt."});
   f.t.prefix.CARDTYPE.store("VISA");
-  DriverSetByKey(f.t.prefixKey);
+  f.prefixes.FileSetByKey(f.t.prefixKey);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), 0);
   EXPECT_EQ(f.prefixes.FileNextRecord(), LEVEL_NOTIFY);
@@ -282,6 +330,61 @@ TEST_F(FileAccessTest, UnusableDataFilesEndTheProgramWithAClearText) {
                                   ") could not be opened.  Error: " + c.errorText +
                                   ".  Press OK to end this application\nHalt: File Access Error\n");
     EXPECT_EQ(dir.read("MORVANE.RDB"), c.bytes) << c.errorText;
+  }
+}
+
+// A FIFO would keep an open waiting for a writer: the child's watchdog ends a
+// run that hangs.
+TEST_F(FileAccessTest, FilesThatAreNotPlainFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<bool(const std::string&)> make;
+  };
+  const Case cases[] = {
+      {"a FIFO", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+      {"a directory", [](const std::string& path) { return mkdir(path.c_str(), 0755) == 0; }},
+      {"a symbolic link to a device",
+       [](const std::string& path) { return symlink("/dev/null", path.c_str()) == 0; }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.make(DataFile())) << c.what;
+    const ChildRun run = Fatal([&] {
+      alarm(20);
+      f.prefixes.FileOpen();
+      f.prefixes.FileEnsureOpen();
+    });
+    EXPECT_NE(run.exitCode, -1) << c.what << ": stopped by the watchdog";
+    EXPECT_EQ(run.stderrText, "File Access Error: File (" + PrefixName() +
+                                  ") could not be opened.  Error: Not a data file: not a plain "
+                                  "file (92).  Press OK to end this application\nHalt: File "
+                                  "Access Error\n")
+        << c.what;
+    struct stat st {};
+    EXPECT_EQ(lstat(DataFile().c_str(), &st), 0) << c.what;
+    EXPECT_FALSE(S_ISREG(st.st_mode)) << c.what << " is left as it was";
+    std::filesystem::remove(DataFile());
+  }
+}
+
+// Two first runs in one directory: each opens both tables as the window does,
+// and neither meets the other's data file half made. Each round starts both at
+// the same moment.
+TEST_F(FileAccessTest, TwoFirstRunsAtOnceBothOpenTheOneFileMade) {
+  for (int round = 1; round <= 5; ++round) {
+    const std::vector<ChildRun> runs = AllAtOnce(2, [&] {
+      for (FileAccess* file : {&f.prefixes, &f.cardTypes}) {
+        file->FileOpen();
+        if (file->FileNextRecord() != LEVEL_NOTIFY) return 1;  // the end of an empty table
+      }
+      return 0;
+    });
+    ASSERT_EQ(runs.size(), 2u);
+    for (const ChildRun& run : runs) {
+      EXPECT_EQ(run.exitCode, 0) << "round " << round;
+      EXPECT_EQ(run.stderrText, "") << "round " << round;
+    }
+    EXPECT_EQ(dir.listing(), "MORVANE.RDB") << "round " << round;
+    std::filesystem::remove(DataFile());
   }
 }
 

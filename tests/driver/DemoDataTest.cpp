@@ -35,7 +35,7 @@ TEST(DemoDataTest, ScriptMakesAFileThatTheDriverReadsAsItsOwn) {
   EXPECT_EQ(cardTypes, (std::vector<std::string>{"Visa", "Mastercard", "American Express",
                                                  "Discover", "Diners Club", "JCB"}));
   t.prefix.CARDTYPE.store("American Express");
-  DriverSetByKey(t.prefixKey);
+  ASSERT_EQ(DriverSetByKey(t.prefixKey), DRIVER_OK);
   std::vector<std::string> amex;
   while (DriverNext(t.ccp) == DRIVER_OK && t.prefix.CARDTYPE.clip() == "American Express") {
     amex.push_back(std::string(t.prefix.PREFIXNO.clip()) + "/" +
@@ -82,7 +82,7 @@ TEST(DemoDataTest, ScriptAndDriverTakeTheSamePasswords) {
     SCOPED_TRACE(c.password);
     TempDir dir;
     const ChildRun made = RunChild(kScript, dir.path().string(),
-                                      {{"QEL_OWNER_PASSWORD", c.password}, {"LC_ALL", "C.UTF-8"}});
+                                   {{"QEL_OWNER_PASSWORD", c.password}, {"LC_ALL", "C.UTF-8"}});
     UsePassword(c.password);
     TestTables t(dir.path().string());
     if (c.taken) {

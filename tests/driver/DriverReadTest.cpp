@@ -89,7 +89,7 @@ TEST_F(DriverReadTest, CardTypeKeyRefusesNamesThatDifferOnlyInLetterCaseOrTraili
   EXPECT_NE(Shell(file, "INSERT INTO CCT VALUES ('visa  ', 0);").exitCode, 0);
   EXPECT_EQ(Shell(file, "INSERT INTO CCT VALUES (' Visa', 0);").exitCode, 0)
       << "a leading blank makes another name";
-  DriverSet(t.cct);
+  ASSERT_EQ(DriverSet(t.cct), DRIVER_OK);
   int records = 0;
   while (DriverNext(t.cct) == DRIVER_OK) ++records;
   EXPECT_EQ(records, 4);
@@ -196,12 +196,28 @@ TEST_F(DriverReadTest, FileHeldByAnotherWriterIsAHeldRecordAndCanBeReadAgain) {
   EXPECT_EQ(t.prefix.PREFIXNO.clip(), "34");
 }
 
+TEST_F(DriverReadTest, KeyThatItsTableDoesNotDeclareStopsTheProgram) {
+  Fill("");
+  // Of the prefix table, but not among its declared keys.
+  const Key stray{
+      "CCP:STRAY",
+      kFirstField,
+      Duplicates::Allowed,
+      EmptyValues::LeftOut,
+      LetterCase::Ignored,
+      KeyRole::Secondary,
+      &t.ccp,
+  };
+  EXPECT_DEATH(static_cast<void>(DriverSetByKey(stray)),
+               "DriverSetByKey: key CCP:STRAY is not declared by table .*MORVANE\\\\!CCP");
+}
+
 TEST_F(DriverReadTest, DataFileHoldsNoRecordInPlainText) {
   Fill(
       "INSERT INTO CCT VALUES ('Quendrelcard', 1);"
       "INSERT INTO CCP VALUES ('Quendrelcard', '8675309', 16);");
   t.cardType.CARDTYPE.store("Quendrelcard");
-  DriverSetByKey(t.cardTypeKey);
+  ASSERT_EQ(DriverSetByKey(t.cardTypeKey), DRIVER_OK);
   ASSERT_EQ(DriverNext(t.cct), DRIVER_OK);
   const std::string bytes = FileBytes(dir.file("MORVANE.RDB"));
   for (const char* plain : {"Quendrelcard", "8675309", "CARDTYPE", "SQLite format"}) {

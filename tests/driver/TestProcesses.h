@@ -12,12 +12,17 @@
 
 #include "tests/support/ChildProcess.h"
 
-// Another process (tests/driver/Holder.cpp) that holds the prefix table of
-// "DIR/MORVANE.RDB" open in `mode` until this object goes; the constructor
-// returns once it holds the table or has failed to.
+// Another process (tests/driver/Holder.cpp) that holds "DIR/MORVANE.RDB"
+// until Release or until this object goes: the prefix table open in `mode`,
+// or with kWriteLock the sqlcipher shell inside BEGIN EXCLUSIVE, keyed with
+// the password that the environment holds. The constructor returns once it
+// holds the file or has failed to.
+inline constexpr const char* kWriteLock = "lock";
+
 class Holder {
  public:
-  Holder(const std::string& dir, uint8_t mode) {
+  Holder(const std::string& dir, uint8_t mode) : Holder(dir, std::to_string(mode)) {}
+  Holder(const std::string& dir, const std::string& modeText) {
     int ready[2];
     int release[2];
     if (pipe(ready) != 0 || pipe(release) != 0) return;
@@ -27,7 +32,6 @@ class Holder {
       dup2(release[0], STDIN_FILENO);
       dup2(ready[1], STDOUT_FILENO);
       for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
-      const std::string modeText = std::to_string(mode);
       execl(QEL_DRIVER_HOLDER, QEL_DRIVER_HOLDER, dir.c_str(), modeText.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
@@ -42,8 +46,15 @@ class Holder {
   }
   ~Holder() {
     if (pid_ <= 0) return;
-    close(release_);
+    Release();
     waitpid(pid_, nullptr, 0);
+  }
+
+  // Lets the other process go; it gives the file up as it ends. Only closes a
+  // descriptor, so it may be called from anywhere; a second call does nothing.
+  void Release() {
+    if (release_ >= 0) close(release_);
+    release_ = -1;
   }
   Holder(const Holder&) = delete;
   Holder& operator=(const Holder&) = delete;
