@@ -7,6 +7,8 @@
 # others are staged apart, for the layer itself and its tests.
 
 file(STRINGS ${CMAKE_SOURCE_DIR}/layers.txt qel_layer_lines REGEX "^public ")
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                                                           ${CMAKE_SOURCE_DIR}/layers.txt)
 
 # qel_stage_headers(<tree> <folder> [RECURSE] [ONLY <name>...] [EXCEPT <name>...])
 # Links the headers of <folder> (a path below the source root; with RECURSE its
