@@ -22,15 +22,15 @@ void ConfigureCardTypeList(CardTypeDropList& list, FormWindow& window, Queue<Dro
   list.Q = &queue;
   ViewAddSortOrder(list);
 
-  FieldRef* record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-  FieldRef* shown = NewRef(row.CARDTYPE.chars, 20);
-  ListAddDisplayPair(list, record, shown);
+  auto record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
+  auto shown = NewRef(row.CARDTYPE.chars, 20);
+  ListAddDisplayPair(list, record.get(), shown.get());
   DisposeRef(record);
   DisposeRef(shown);
 
   record = NewRef(CardTypeRec.CARDTYPE.chars, 20);
-  FieldRef* selected = NewRef(SelectedCardType.chars, 20);
-  ListAddTargetPair(list, record, selected);
+  auto selected = NewRef(SelectedCardType.chars, 20);
+  ListAddTargetPair(list, record.get(), selected.get());
   DisposeRef(record);
   DisposeRef(selected);
 

@@ -10,21 +10,22 @@
 void Morvane() {
   ProcedureState state;
   state.tablesOpened = 0;
-  state.rowBuffer = new DropListRow;
-  ClearByDescriptor(state.rowBuffer, DropListRowType);
-  state.queue.Bind(state.rowBuffer);
+  state.rowBuffer = std::make_unique<DropListRow>();
+  ClearByDescriptor(state.rowBuffer.get(), DropListRowType);
+  state.queue.Bind(state.rowBuffer.get());
   WindowDefine(state.window, "qel$qel002", "P1$WINDOW",
                {&CardTypeRec.CARDTYPE, &state.queue, &CardNumber});
-  state.windowManager = new MainWindow;
+  state.windowManager = std::make_unique<MainWindow>();
   state.windowManager->state = &state;
 
   state.windowManager->WinRun();
 
-  delete state.windowManager;
-  state.windowManager = nullptr;
+  state.windowManager.reset();
   WindowCloseAndDispose(state.window);
   CardTypeView.ViewClose();
   QueueRelease(state.queue);
-  delete state.rowBuffer;
-  state.rowBuffer = nullptr;
+  state.rowBuffer.reset();
 }
+
+ProcedureState::ProcedureState() = default;
+ProcedureState::~ProcedureState() = default;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "app/CardTypeDropList.h"
 #include "app/DropListRow.h"
@@ -14,13 +15,17 @@ class Window;
 
 inline constexpr const char* kProcedureName = "Morvane";
 
-// One call's state, from the call's start to its end.
+// One call's state, from the call's start to its end. The call releases what
+// it made in its own order; what is left goes with the state.
 struct ProcedureState {
+  ProcedureState();
+  ~ProcedureState();
+
   uint8_t tablesOpened = 0;  // set once the window's set-up has opened both tables
-  DropListRow* rowBuffer = nullptr;
+  std::unique_ptr<DropListRow> rowBuffer;
   Queue<DropListRow> queue;  // the rows of control 4, over rowBuffer
   Window* window = nullptr;
-  MainWindow* windowManager = nullptr;
+  std::unique_ptr<MainWindow> windowManager;
   ToolbarRouter toolbar;
   CardTypeDropList dropList;
 };

@@ -1,10 +1,9 @@
 #include "classlib/FieldRef.h"
 
-FieldRef* NewRef(char* address, size_t length) {
-  return new FieldRef{address, length};
+std::unique_ptr<FieldRef> NewRef(char* address, size_t length) {
+  return std::make_unique<FieldRef>(FieldRef{address, length});
 }
 
-void DisposeRef(FieldRef*& ref) {
-  delete ref;
-  ref = nullptr;
+void DisposeRef(std::unique_ptr<FieldRef>& ref) {
+  ref.reset();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 struct FieldRef {
@@ -13,7 +14,8 @@ struct FieldRef {
   std::string_view view() const { return {address, length}; }
 };
 
-// A new reference to the text field at `address`, `length` bytes long.
-FieldRef* NewRef(char* address, size_t length);
-// Releases a reference made by NewRef; nullptr does nothing.
-void DisposeRef(FieldRef*& ref);
+// A new reference to the text field at `address`, `length` bytes long; it is
+// released by DisposeRef, or when its owner goes.
+std::unique_ptr<FieldRef> NewRef(char* address, size_t length);
+// Releases a reference made by NewRef now; an empty one does nothing.
+void DisposeRef(std::unique_ptr<FieldRef>& ref);

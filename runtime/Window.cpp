@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <vector>
 
 #include "runtime/Program.h"
@@ -160,7 +161,7 @@ void Window::Select(int control) {
 void WindowDefine(Window*& window, std::string_view resource, std::string_view structure,
                   std::initializer_list<WindowBinding> variables) {
   assert(window == nullptr && "WindowDefine needs a window variable that holds no window");
-  window = new Window(resource, structure, variables);
+  window = std::make_unique<Window>(resource, structure, variables).release();
 }
 
 void WindowOpen(Window* window) {
@@ -177,8 +178,8 @@ void WindowOpen(Window* window) {
 
 void WindowCloseAndDispose(Window*& window) {
   if (window == nullptr) return;
-  window->Close();
-  delete window;
+  const std::unique_ptr<Window> owned(window);
+  owned->Close();
   window = nullptr;
 }
 

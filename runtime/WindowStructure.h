@@ -7,8 +7,8 @@
 // out. The first other line describes the window, every further line one
 // control, in creation order:
 //
-//   window caption="Tessaline" size=201,120 font="Arial",8,400 frame=double system-menu
-//          colour=button-face
+//   window caption="Tessaline" size=201,120 font="Arial",8 weight=400 frame=double
+//          system-menu colour=button-face
 //   control 2  at=63,1 text="Quendrel  Demo" weight=700 colour=0,0,128
 //   control 8  at=95,29 size=101,10 picture="s20"
 //   control 14 at=95,14 size=102,10 drop=5 format="80L~Card Type~@s20@"

@@ -127,30 +127,27 @@ void MakeDataFile() {
 // a new identity before each iteration, so the driver cannot reuse its key.
 void BM_OpenDataFile(benchmark::State& state) {
   MakeDataFile();
-  double driver = 0;
-  double bare = 0;
-  for (auto _ : state) {
-    std::filesystem::copy_file(kFile, kFile + ".copy",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::rename(kFile + ".copy", kFile);
-    auto start = BenchClock::now();
-    if (DriverOpen(prefixTable, kMode) != DRIVER_OK ||
-        DriverOpen(cardTypeTable, kMode) != DRIVER_OK) {
-      state.SkipWithError("open failed");
-      break;
-    }
-    const double d = SecondsSince(start);
-    DriverClose(cardTypeTable);
-    DriverClose(prefixTable);
-    start = BenchClock::now();
-    sqlite3* db = BareOpen();
-    const double b = SecondsSince(start);
-    sqlite3_close(db);
-    driver += d;
-    bare += b;
-    state.SetIterationTime(d);
-  }
-  ReportRatio(state, driver, bare);
+  sqlite3* db = nullptr;
+  TimeOursAgainstBare(state, {.prepare =
+                                  [] {
+                                    std::filesystem::copy_file(
+                                        kFile, kFile + ".copy",
+                                        std::filesystem::copy_options::overwrite_existing);
+                                    std::filesystem::rename(kFile + ".copy", kFile);
+                                  },
+                              .ours =
+                                  [] {
+                                    return DriverOpen(prefixTable, kMode) == DRIVER_OK &&
+                                           DriverOpen(cardTypeTable, kMode) == DRIVER_OK;
+                                  },
+                              .afterOurs =
+                                  [] {
+                                    DriverClose(cardTypeTable);
+                                    DriverClose(prefixTable);
+                                  },
+                              .bare = [&] { db = BareOpen(); },
+                              .afterBare = [&] { sqlite3_close(db); },
+                              .failure = "open failed"});
 }
 BENCHMARK(BM_OpenDataFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -167,42 +164,44 @@ void BM_ReadByKeyToTheEnd(benchmark::State& state) {
   sqlite3_stmt* query = nullptr;
   sqlite3_prepare_v3(db, kKeySql, -1, SQLITE_PREPARE_PERSISTENT, &query, nullptr);
   Prefix bareRecord;
-  double driver = 0;
-  double bare = 0;
-  for (auto _ : state) {
-    auto start = BenchClock::now();
-    prefix.CARDTYPE.store(from);
-    if (DriverSetByKey(prefixKey) != DRIVER_OK) state.SkipWithError("positioning failed");
-    int read = 0;
-    while (DriverNext(prefixTable) == DRIVER_OK) ++read;
-    const double d = SecondsSince(start);
-
-    start = BenchClock::now();
-    sqlite3_reset(query);
-    sqlite3_bind_text(query, 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
-    int bareRead = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-      const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
-      bareRecord.CARDTYPE.store({type, static_cast<size_t>(sqlite3_column_bytes(query, 1))});
-      const auto* number = reinterpret_cast<const char*>(sqlite3_column_text(query, 2));
-      bareRecord.PREFIXNO.store({number, static_cast<size_t>(sqlite3_column_bytes(query, 2))});
-      bareRecord.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
-      ++bareRead;
-    }
-    const double b = SecondsSince(start);
-    benchmark::DoNotOptimize(bareRecord);
-    if (read != rows || bareRead != rows) {
-      state.SkipWithError("wrong number of rows");
-      break;
-    }
-    driver += d;
-    bare += b;
-    state.SetIterationTime(d);
-  }
+  int read = 0;
+  int bareRead = 0;
+  TimeOursAgainstBare(
+      state,
+      {.ours =
+           [&] {
+             prefix.CARDTYPE.store(from);
+             if (DriverSetByKey(prefixKey) != DRIVER_OK) return false;
+             read = 0;
+             while (DriverNext(prefixTable) == DRIVER_OK) ++read;
+             return true;
+           },
+       .bare =
+           [&] {
+             sqlite3_reset(query);
+             sqlite3_bind_text(query, 1, from.data(), static_cast<int>(from.size()),
+                               SQLITE_TRANSIENT);
+             bareRead = 0;
+             while (sqlite3_step(query) == SQLITE_ROW) {
+               const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(query, 1));
+               bareRecord.CARDTYPE.store(
+                   {type, static_cast<size_t>(sqlite3_column_bytes(query, 1))});
+               const auto* number = reinterpret_cast<const char*>(sqlite3_column_text(query, 2));
+               bareRecord.PREFIXNO.store(
+                   {number, static_cast<size_t>(sqlite3_column_bytes(query, 2))});
+               bareRecord.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
+               ++bareRead;
+             }
+           },
+       .check =
+           [&] {
+             benchmark::DoNotOptimize(bareRecord);
+             return read == rows && bareRead == rows;
+           },
+       .failure = "wrong number of rows"});
   sqlite3_finalize(query);
   sqlite3_close(db);
   DriverClose(prefixTable);
-  ReportRatio(state, driver, bare);
 }
 BENCHMARK(BM_ReadByKeyToTheEnd)
     ->Arg(1000)

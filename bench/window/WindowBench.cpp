@@ -193,37 +193,34 @@ void BM_RebuildCardRules(benchmark::State& state) {
   sqlite3_prepare_v3(s->bare(), kRulesSql, -1, SQLITE_PREPARE_PERSISTENT, &query, nullptr);
   PrefixRecord record;
   int64_t position = 0;
-  double program = 0;
-  double bare = 0;
-  for (auto _ : state) {
-    auto start = BenchClock::now();
-    RebuildCardRules(s->list());
-    const double p = SecondsSince(start);
-
-    start = BenchClock::now();
-    sqlite3_reset(query);
-    sqlite3_bind_text(query, 1, kChosen, -1, SQLITE_STATIC);
-    int read = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-      position = sqlite3_column_int64(query, 0);
-      record.CARDTYPE.store(ColumnText(query, 1));
-      record.PREFIXNO.store(ColumnText(query, 2));
-      record.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
-      ++read;
-    }
-    const double b = SecondsSince(start);
-    benchmark::DoNotOptimize(record);
-    benchmark::DoNotOptimize(position);
-    if (RuleList.Records() != kChosenRows || read != kChosenRows + kPrefixRows) {
-      state.SkipWithError("wrong number of rows");
-      break;
-    }
-    program += p;
-    bare += b;
-    state.SetIterationTime(p);
-  }
+  int read = 0;
+  TimeOursAgainstBare(
+      state, {.ours =
+                  [&] {
+                    RebuildCardRules(s->list());
+                    return true;
+                  },
+              .bare =
+                  [&] {
+                    sqlite3_reset(query);
+                    sqlite3_bind_text(query, 1, kChosen, -1, SQLITE_STATIC);
+                    read = 0;
+                    while (sqlite3_step(query) == SQLITE_ROW) {
+                      position = sqlite3_column_int64(query, 0);
+                      record.CARDTYPE.store(ColumnText(query, 1));
+                      record.PREFIXNO.store(ColumnText(query, 2));
+                      record.NUMBERLENGTH = static_cast<int16_t>(sqlite3_column_int(query, 3));
+                      ++read;
+                    }
+                  },
+              .check =
+                  [&] {
+                    benchmark::DoNotOptimize(record);
+                    benchmark::DoNotOptimize(position);
+                    return RuleList.Records() == kChosenRows && read == kChosenRows + kPrefixRows;
+                  },
+              .failure = "wrong number of rows"});
   sqlite3_finalize(query);
-  ReportRatio(state, program, bare);
 }
 BENCHMARK(BM_RebuildCardRules)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -238,35 +235,32 @@ void BM_ListFill(benchmark::State& state) {
   sqlite3_prepare_v3(s->bare(), kCardTypesSql, -1, SQLITE_PREPARE_PERSISTENT, &query, nullptr);
   CardTypeRecord record;
   int64_t position = 0;
-  double program = 0;
-  double bare = 0;
-  for (auto _ : state) {
-    auto start = BenchClock::now();
-    s->list().ListFill(true);
-    const double p = SecondsSince(start);
-
-    start = BenchClock::now();
-    sqlite3_reset(query);
-    int read = 0;
-    while (sqlite3_step(query) == SQLITE_ROW) {
-      position = sqlite3_column_int64(query, 0);
-      record.CARDTYPE.store(ColumnText(query, 1));
-      record.MOD10CHECK = static_cast<uint8_t>(sqlite3_column_int(query, 2));
-      ++read;
-    }
-    const double b = SecondsSince(start);
-    benchmark::DoNotOptimize(record);
-    benchmark::DoNotOptimize(position);
-    if (s->queue().Records() != kCardTypes || read != kCardTypes) {
-      state.SkipWithError("wrong number of rows");
-      break;
-    }
-    program += p;
-    bare += b;
-    state.SetIterationTime(p);
-  }
+  int read = 0;
+  TimeOursAgainstBare(state, {.ours =
+                                  [&] {
+                                    s->list().ListFill(true);
+                                    return true;
+                                  },
+                              .bare =
+                                  [&] {
+                                    sqlite3_reset(query);
+                                    read = 0;
+                                    while (sqlite3_step(query) == SQLITE_ROW) {
+                                      position = sqlite3_column_int64(query, 0);
+                                      record.CARDTYPE.store(ColumnText(query, 1));
+                                      record.MOD10CHECK =
+                                          static_cast<uint8_t>(sqlite3_column_int(query, 2));
+                                      ++read;
+                                    }
+                                  },
+                              .check =
+                                  [&] {
+                                    benchmark::DoNotOptimize(record);
+                                    benchmark::DoNotOptimize(position);
+                                    return s->queue().Records() == kCardTypes && read == kCardTypes;
+                                  },
+                              .failure = "wrong number of rows"});
   sqlite3_finalize(query);
-  ReportRatio(state, program, bare);
 }
 BENCHMARK(BM_ListFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,12 +152,11 @@ TEST_F(MainWindowTest, ShutDownClosesBothTablesAndRemovesTheProcedureName) {
 // set-up and shut-down themselves.
 class Procedure {
  public:
-  Procedure() {
-    state.rowBuffer = &row;
-    state.queue.Bind(&row);
+  Procedure() : manager(*(state.windowManager = std::make_unique<MainWindow>())) {
+    state.rowBuffer = std::make_unique<DropListRow>();
+    state.queue.Bind(state.rowBuffer.get());
     WindowDefine(state.window, "qel$qel002", "P1$WINDOW",
                  {&CardTypeRec.CARDTYPE, &state.queue, &CardNumber});
-    state.windowManager = &manager;
     manager.state = &state;
   }
   ~Procedure() {
@@ -167,9 +167,8 @@ class Procedure {
   Procedure(const Procedure&) = delete;
   Procedure& operator=(const Procedure&) = delete;
 
-  DropListRow row{};
   ProcedureState state;
-  MainWindow manager;
+  MainWindow& manager;
 };
 
 TEST_F(MainWindowTest, SetUpLeavesTheWindowReadyForItsFirstEvent) {

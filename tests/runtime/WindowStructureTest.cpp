@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "runtime/ControlKinds.h"
@@ -58,6 +59,23 @@ control 2  at=103,90 text="say \"hi\" \\ bye" font="Arial"
   EXPECT_EQ(w.controls[4].text, "say \"hi\" \\ bye");
   EXPECT_EQ(w.controls[4].font.face, "Arial");
   EXPECT_FALSE(w.controls[3].colour);
+}
+
+// The example in the header is one that the parser accepts.
+TEST(WindowStructureTest, TheHeadersExampleParses) {
+  std::ifstream header(QEL_SOURCE_DIR "/runtime/WindowStructure.h");
+  ASSERT_TRUE(header) << "cannot read runtime/WindowStructure.h";
+  std::string example;
+  for (std::string line; std::getline(header, line);) {
+    if (line.starts_with("//   ")) example += line.substr(5) + "\n";
+  }
+  ASSERT_NE(example.find("window "), std::string::npos) << "no example in the header";
+  const StructureParse parse = ParseWindowStructure(example);
+  ASSERT_TRUE(parse.window) << parse.error << "\n" << example;
+  EXPECT_EQ(parse.window->font.face, "Arial");
+  EXPECT_EQ(parse.window->font.points, 8);
+  EXPECT_EQ(parse.window->font.weight, 400);
+  EXPECT_EQ(parse.window->controls.size(), 3u);
 }
 
 TEST(WindowStructureTest, KeepsRecordsOfUnknownKinds) {
