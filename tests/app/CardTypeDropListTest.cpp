@@ -16,6 +16,7 @@
 #include "app/Morvane.h"
 #include "app/RuleList.h"
 #include "driver/SqlFaults.h"
+#include "tests/app/WindowProgramTest.h"
 #include "tests/driver/TestProcesses.h"
 #include "tests/fakes/FakeWindowBackend.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
@@ -24,9 +25,6 @@
 #include "tests/support/TempDir.h"
 
 namespace {
-
-using Batch = FakeWindowBackend::Batch;
-using Captions = std::vector<std::string>;
 
 const std::string kVisaNumber = "4111111111111111";
 
@@ -44,37 +42,19 @@ void ReleaseAfterTheHold(int waitedMilliseconds) {
   lockHolder->Release();
 }
 
-class CardTypeDropListTest : public testing::Test {
+class CardTypeDropListTest : public WindowProgramTest {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    setenv("QEL_OWNER_PASSWORD", testdata::kPassword, 1);
-    backend_.structures["qel$qel002/P1$WINDOW"] =
-        FileBytes(QEL_SOURCE_DIR "/app/resources/P1_WINDOW.wnd");
-    InitModuleData(INIT_START);
-    RegisterControlKinds(INIT_START);
-    ErrorsSetUp(Errors);
-    DictionaryInit();
+    WindowProgramTest::SetUp();
     waitedAtRelease = -1;
   }
   void TearDown() override {
     SqlObserveBusyWaits(nullptr);
     SqlClearFault();
     lockHolder.reset();
-    DictionaryKill();
-    ErrorsShutDown(Errors);
-    std::filesystem::current_path(old_);
+    WindowProgramTest::TearDown();
   }
 
-  bool Logged(const std::string& line) const {
-    return std::find(backend_.log.begin(), backend_.log.end(), line) != backend_.log.end();
-  }
-  Captions BoxCaptions() const {
-    Captions captions;
-    for (const auto& box : boxes_.boxes) captions.push_back(box.caption);
-    return captions;
-  }
   std::vector<int> RuleLengths() const {
     std::vector<int> lengths;
     for (size_t i = 1; i <= RuleList.Records(); ++i) {
@@ -90,30 +70,12 @@ class CardTypeDropListTest : public testing::Test {
     return {[this, row](WindowInput& in) {
       lockHolder = std::make_unique<Holder>(dir_.path().string(), kWriteLock);
       ASSERT_TRUE(lockHolder->holds());
-      in.RowChosen(4, row);
+      in.RowChosen(kCardTypeList, row);
     }};
   }
   static Batch ReleaseLock() {
     return {[](WindowInput&) { lockHolder.reset(); }};
   }
-  static Batch Choose(int row) {
-    return {[row](WindowInput& in) { in.RowChosen(4, row); }};
-  }
-  Batch TypeAndGoToButton(const std::string& number) {
-    return {[this, number](WindowInput& in) {
-      in.FocusMoved(6, FocusCause::Input);
-      backend_.typed[6] = number;
-      in.FocusMoved(7, FocusCause::Input);
-    }};
-  }
-  static Batch Press() {
-    return {[](WindowInput& in) { in.ButtonPressed(7); }};
-  }
-
-  TempDir dir_;
-  std::filesystem::path old_;
-  FakeWindowBackend backend_;
-  RecordingMessageBoxes boxes_;
 };
 
 // The lock is let go only once the re-read of the choice has waited for it

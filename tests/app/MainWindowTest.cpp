@@ -22,6 +22,7 @@
 #include "app/RuleList.h"
 #include "runtime/Thread.h"
 #include "runtime/Window.h"
+#include "tests/app/WindowProgramTest.h"
 #include "tests/fakes/FakeWindowBackend.h"
 #include "tests/fakes/RecordingMessageBoxes.h"
 #include "tests/support/ChildProcess.h"
@@ -31,30 +32,8 @@
 
 namespace {
 
-using Batch = FakeWindowBackend::Batch;
-
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public WindowProgramTest {
  protected:
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
-    setenv("QEL_OWNER_PASSWORD", testdata::kPassword, 1);
-    backend_.structures["qel$qel002/P1$WINDOW"] =
-        FileBytes(QEL_SOURCE_DIR "/app/resources/P1_WINDOW.wnd");
-    InitModuleData(INIT_START);
-    RegisterControlKinds(INIT_START);
-    ErrorsSetUp(Errors);
-    DictionaryInit();
-  }
-  void TearDown() override {
-    DictionaryKill();
-    ErrorsShutDown(Errors);
-    std::filesystem::current_path(old_);
-  }
-
-  bool Logged(const std::string& line) const {
-    return std::find(backend_.log.begin(), backend_.log.end(), line) != backend_.log.end();
-  }
   // The names in PROCNAMES, each with "(this thread)" when the running thread
   // registered it.
   static std::vector<std::string> Names() {
@@ -73,30 +52,6 @@ class MainWindowTest : public testing::Test {
     };
     return "prefix " + uses(PrefixFileRef) + "/card type " + uses(CardTypeFileRef);
   }
-  std::vector<std::string> Captions() const {
-    std::vector<std::string> captions;
-    for (const auto& box : boxes_.boxes) captions.push_back(box.caption);
-    return captions;
-  }
-
-  static Batch Choose(int row) {
-    return {[row](WindowInput& in) { in.RowChosen(4, row); }};
-  }
-  Batch TypeAndGoToButton(const std::string& number) {
-    return {[this, number](WindowInput& in) {
-      in.FocusMoved(6, FocusCause::Input);
-      backend_.typed[6] = number;
-      in.FocusMoved(7, FocusCause::Input);
-    }};
-  }
-  static Batch Press() {
-    return {[](WindowInput& in) { in.ButtonPressed(7); }};
-  }
-
-  TempDir dir_;
-  std::filesystem::path old_;
-  FakeWindowBackend backend_;
-  RecordingMessageBoxes boxes_;
 };
 
 TEST_F(MainWindowTest, ListsCardTypesInRecordOrderAndJudgesTheChosenType) {
@@ -108,7 +63,7 @@ TEST_F(MainWindowTest, ListsCardTypesInRecordOrderAndJudgesTheChosenType) {
       Logged("rows 4 'Visa' 'Mastercard' 'American Express' 'Discover' 'Diners Club' 'JCB'"))
       << testing::PrintToString(backend_.log);
   EXPECT_TRUE(Logged("scroll bar 4 on"));
-  EXPECT_EQ(Captions(), (std::vector<std::string>{"Verified", "Not Verified"}));
+  EXPECT_EQ(BoxCaptions(), (Captions{"Verified", "Not Verified"}));
   EXPECT_EQ(SelectedCardType.clip(), "Mastercard");
   // The rule list was rebuilt after the last press: every Mastercard row of
   // the demo data, in the order of the prefix table's key, and nothing else.
