@@ -16,6 +16,6 @@ void CardTypeFileSetUp(CardTypeFile& file) {
 }
 
 void CardTypeFileShutDown(CardTypeFile& file) {
-  FileShutDown(file);
+  TableFileShutDown(file);
   CardTypeFileRef = nullptr;
 }

@@ -16,6 +16,6 @@ void PrefixFileSetUp(PrefixFile& file) {
 }
 
 void PrefixFileShutDown(PrefixFile& file) {
-  FileShutDown(file);
+  TableFileShutDown(file);
   PrefixFileRef = nullptr;
 }

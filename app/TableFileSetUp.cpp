@@ -1,6 +1,7 @@
 #include "app/TableFileSetUp.h"
 
 #include "app/Managers.h"
+#include "driver/OpenAhead.h"
 
 void TableFileSetUp(FileAccess& file, Table& table, RecordRef buffer, const Key& key,
                     std::string_view keyDescription) {
@@ -10,4 +11,12 @@ void TableFileSetUp(FileAccess& file, Table& table, RecordRef buffer, const Key&
   file.CREATE = 1;
   file.LOCKRECOVER = 10;
   FileAddKey(file, key, keyDescription, 0);
+  // The file and the password are known from here on, so the key's derivation
+  // can run while the program goes on towards its window.
+  DriverOpenAhead(table);
+}
+
+void TableFileShutDown(FileAccess& file) {
+  if (file.FILE != nullptr) DriverEndAhead(*file.FILE);
+  FileShutDown(file);
 }

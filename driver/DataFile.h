@@ -36,6 +36,8 @@ class OwnerPassword {
   DriverError Load(const char* setting);
   std::string_view view() const { return {chars_.data(), chars_.size()}; }
   bool operator==(const OwnerPassword& other) const;
+  // Like Load, but records nothing: whether the setting holds 8 characters.
+  bool Read(const char* setting);
 
  private:
   std::array<char, 8> chars_{};
@@ -62,6 +64,10 @@ void DataFileRemoveCreated(DataFile* file);
 void DataFileRelease(DataFile* file);
 
 sqlite3* DataFileConnection(const DataFile* file);
+
+// Sends SQLCipher's own log nowhere, once per process, before `db` first reads
+// with a key, so that a wrong password shows only in the driver's errors.
+void QuietLibraryLog(sqlite3* db);
 
 // Records a failure that SQLCipher reported with `code` on `db`: busy becomes
 // `busy`, damage DRIVER_NOT_A_DATA_FILE, anything else DRIVER_DATA_FILE_ERROR.
