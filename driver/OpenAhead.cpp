@@ -1,5 +1,6 @@
 #include "driver/OpenAhead.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ struct AheadAttempt {
 };
 
 namespace {
+
+constexpr char kThreadName[] = "open ahead";
 
 struct Waiting {
   std::mutex mutex;
@@ -153,11 +156,23 @@ void DriverOpenAhead(const Table& table) {
   } catch (const std::system_error&) {
     return;  // no thread to be had: the open does the work as it always could
   }
+  // Named before this returns, for ps, debuggers and tests that wait for it.
+  pthread_setname_np(running.worker.native_handle(), kThreadName);
   waiting.attempts.push_back(std::move(attempt));
 }
 
 void DriverEndAhead(const Table& table) {
   TakeOut(table.fileName());
+}
+
+void OpenAheadLetGo() {
+  Waiting& waiting = TheWaiting();
+  std::lock_guard lock(waiting.mutex);
+  for (std::unique_ptr<AheadAttempt>& attempt : waiting.attempts) {
+    if (attempt->worker.joinable()) attempt->worker.detach();
+    attempt.release();  // a detached thread may use it until the process ends
+  }
+  waiting.attempts.clear();
 }
 
 OpenedAhead::OpenedAhead(const std::string& path) : attempt_(TakeOut(path)) {}

@@ -12,6 +12,10 @@
 
 struct AheadAttempt;
 
+// At a halt: detaches the threads of all attempts, running or not, and keeps
+// every attempt from any later open. The process ends with them.
+void OpenAheadLetGo();
+
 // The attempt for one path, taken out of the waiting attempts for the length
 // of a first use of the file. An attempt that is not adopted goes back when it
 // may still serve a later open, and is thrown away otherwise.

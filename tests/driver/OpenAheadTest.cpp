@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "driver/Driver.h"
+#include "driver/DriverModule.h"
 #include "driver/SqlFaults.h"
 #include "runtime/LastError.h"
 #include "runtime/Program.h"
@@ -41,19 +42,20 @@ off_t InsideTheLastPage(const std::string& file) {
   return static_cast<off_t>(std::filesystem::file_size(file)) - 2000;
 }
 
-int ThreadCount() {
-  int count = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    ++count;
+// Whether an attempt's thread, which the driver names, is running.
+bool AttemptRunning() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "open ahead") return true;
   }
-  return count;
+  return false;
 }
 
-// The attempt has ended once its thread has: the test's process is down to
-// its one thread again.
 void WaitForTheAttempt() {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (ThreadCount() > 1) {
+  while (AttemptRunning()) {
     ASSERT_LT(std::chrono::steady_clock::now(), limit) << "the attempt never ended";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -256,6 +258,7 @@ TEST_F(OpenAheadTest, AHaltBeforeTheOpenEndsTheProcessQuietly) {
   const std::string before = FileBytes(DataFile());
   for (bool waited : {false, true}) {
     const ChildRun run = InChild([&]() -> int {
+      RuntimeStartup(ModuleDescriptor{DriverModules()}, nullptr);
       DriverOpenAhead(t.ccp);
       if (waited) WaitForTheAttempt();
       ProgramHalt(3);
@@ -273,7 +276,7 @@ TEST_F(OpenAheadTest, EndedOrNeverStartedAttemptsLeaveTheOpenAsItWas) {
   MakeDemoFile();
   DriverOpenAhead(t.ccp);
   DriverEndAhead(t.ccp);
-  EXPECT_EQ(ThreadCount(), 1);
+  EXPECT_FALSE(AttemptRunning());
   ASSERT_EQ(DriverOpen(t.ccp, kReadWriteDenyNone), DRIVER_OK);
   EXPECT_EQ(FirstPrefix(t), "Visa/4/13");
   DriverClose(t.ccp);
@@ -281,7 +284,7 @@ TEST_F(OpenAheadTest, EndedOrNeverStartedAttemptsLeaveTheOpenAsItWas) {
     UsePassword(password);
     SetLastError(0, "");
     DriverOpenAhead(t.cct);
-    EXPECT_EQ(ThreadCount(), 1) << "nothing started";
+    EXPECT_FALSE(AttemptRunning()) << "nothing started";
     EXPECT_EQ(ErrorCode(), 0) << "nothing recorded";
   }
 }
