@@ -10,4 +10,7 @@ void TableFileSetUp(FileAccess& file, Table& table, RecordRef buffer, const Key&
   file.CREATE = 1;
   file.LOCKRECOVER = 10;
   FileAddKey(file, key, keyDescription, 0);
+  // The file and the password are known from here on, so the key's derivation
+  // can run while the program goes on towards its window.
+  file.FileOpenAhead();
 }

@@ -6,6 +6,7 @@
 
 #include "classlib/FileManagerList.h"
 #include "driver/Driver.h"
+#include "driver/OpenAhead.h"
 #include "runtime/LastError.h"
 #include "runtime/Text.h"
 #include "runtime/Thread.h"
@@ -53,6 +54,7 @@ void FileAddKey(FileAccess& file, const Key& key, std::string_view description, 
 
 void FileShutDown(FileAccess& file) {
   UnregisterFileManager(file);
+  if (file.FILE != nullptr) DriverEndAhead(*file.FILE);
   file.INFO.reset();
   file.KEYS.reset();
 }
@@ -103,6 +105,10 @@ uint8_t FileAccess::FileOpenBase() {
   if (uint8_t level = OpenOnDisk(row)) return level;
   ++row.OPENED;
   return LEVEL_BENIGN;
+}
+
+void FileAccess::FileOpenAhead() {
+  DriverOpenAhead(*FILE);
 }
 
 uint8_t FileAccess::FileEnsureOpen() {

@@ -80,6 +80,12 @@ class FileAccess {
   // A thread that has not counted a use gets "File Usage Error".
   uint8_t FileEnsureOpen();
 
+  // Starts opening the table's data file ahead of its first open (the key's
+  // derivation and the file's check, on a thread of the driver's), so that the
+  // first open finds that work done. Nothing of it shows: no message, no lock;
+  // the first open behaves as without it.
+  void FileOpenAhead();
+
   // Counts one use off; the last one closes the table on disk. A count that is
   // already 0 stays 0. Always 0.
   uint8_t FileClose();
@@ -133,6 +139,7 @@ void FileSetUp(FileAccess& file, Table& table, ErrorReporter& errors);
 // character boundary).
 void FileAddKey(FileAccess& file, const Key& key, std::string_view description, uint8_t autoInc);
 
-// Takes the file manager out of the list of file managers and releases its
-// state rows and key rows. Closes no table; a manager never set up is left alone.
+// Takes the file manager out of the list of file managers, ends an opening
+// ahead that no open took, and releases its state rows and key rows. Closes no
+// table; a manager never set up is left alone.
 void FileShutDown(FileAccess& file);

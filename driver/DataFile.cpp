@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/Failure.h"
+#include "driver/OpenAheadInt.h"
 
 struct DataFile {
   std::string path;
@@ -112,7 +113,6 @@ DriverError CheckShape(int fd, const struct stat& st) {
 
 // Opens a connection to `file.path`, which must be a data file or empty.
 DriverError Connect(DataFile& file, int extraFlags) {
-  static std::once_flag quiet;
   const int code = SqlOpen(file.path.c_str(), &file.db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | extraFlags);
   if (code != SQLITE_OK) {
@@ -122,9 +122,7 @@ DriverError Connect(DataFile& file, int extraFlags) {
     CloseConnection(file);
     return failure;
   }
-  // SQLCipher writes its decryption failures to standard error; a wrong
-  // password is reported through the driver's errors instead.
-  std::call_once(quiet, [&] { SqlQuietLog(file.db); });
+  QuietLibraryLog(file.db);
   SqlBusyWait(file.db, kBusyWaitMilliseconds);
   file.readOnly = SqlReadOnly(file.db) == 1;
   return DRIVER_OK;
@@ -165,6 +163,16 @@ DriverError Verify(DataFile& file) {
   return DRIVER_OK;
 }
 
+// Takes over the connection that was opened ahead for the file, when it fits:
+// keyed as Key keys it, every page found whole as Verify checks it the first time.
+bool AdoptOpenedAhead(DataFile& file, OpenedAhead& ahead, const struct stat& st, Access access) {
+  file.db = ahead.Adopt(st, file.password, access, &file.readOnly);
+  if (file.db == nullptr) return false;
+  SqlBusyWait(file.db, kBusyWaitMilliseconds);
+  file.checked = true;
+  return true;
+}
+
 bool TakeLock(int fd, Sharing sharing) {
   return flock(fd, (sharing == Sharing::DenyOthers ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0;
 }
@@ -174,6 +182,7 @@ bool TakeLock(int fd, Sharing sharing) {
 // when there is no fitting one. Called with the registry locked.
 DriverError FirstUse(Registry& registry, const std::string& path, const OwnerPassword& password,
                      Access access, Sharing sharing, DataFile** result) {
+  OpenedAhead ahead(path);
   // Without O_NONBLOCK a FIFO or a device would keep the open waiting; such a
   // file is refused below as no plain file.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -201,11 +210,12 @@ DriverError FirstUse(Registry& registry, const std::string& path, const OwnerPas
     fresh->device = st.st_dev;
     fresh->inode = st.st_ino;
     fresh->password = password;
-    failure = Connect(*fresh, 0);
+    const bool adopted = AdoptOpenedAhead(*fresh, ahead, st, access);
+    if (!adopted) failure = Connect(*fresh, 0);
     if (failure == DRIVER_OK && access == Access::Write && fresh->readOnly) {
       failure = Fail(DRIVER_ACCESS_DENIED);
     }
-    if (failure == DRIVER_OK) failure = Key(*fresh);
+    if (failure == DRIVER_OK && !adopted) failure = Key(*fresh);
     if (failure != DRIVER_OK) {
       CloseConnection(*fresh);
     } else {
@@ -295,6 +305,13 @@ bool OwnerPassword::operator==(const OwnerPassword& other) const {
   return chars_ == other.chars_;
 }
 
+bool OwnerPassword::Read(const char* setting) {
+  const char* value = std::getenv(setting);
+  if (value == nullptr || std::strlen(value) != chars_.size()) return false;
+  std::memcpy(chars_.data(), value, chars_.size());
+  return true;
+}
+
 DriverError DataFileAcquire(const std::string& path, const OwnerPassword& password, Access access,
                             Sharing sharing, DataFile** file) {
   Registry& registry = TheRegistry();
@@ -374,4 +391,11 @@ void DataFileRelease(DataFile* file) {
 
 sqlite3* DataFileConnection(const DataFile* file) {
   return file->db;
+}
+
+// SQLCipher writes its decryption failures to standard error; a wrong
+// password is reported through the driver's errors instead.
+void QuietLibraryLog(sqlite3* db) {
+  static std::once_flag quiet;
+  std::call_once(quiet, [db] { SqlQuietLog(db); });
 }

@@ -36,6 +36,8 @@ class OwnerPassword {
   DriverError Load(const char* setting);
   std::string_view view() const { return {chars_.data(), chars_.size()}; }
   bool operator==(const OwnerPassword& other) const;
+  // Like Load, but records nothing: whether the setting holds 8 bytes.
+  bool Read(const char* setting);
 
  private:
   std::array<char, 8> chars_{};
@@ -75,3 +77,7 @@ void DataFileRemoveCreated(DataFile* file);
 void DataFileRelease(DataFile* file);
 
 sqlite3* DataFileConnection(const DataFile* file);
+
+// Sends SQLCipher's own log nowhere, once per process, before `db` first reads
+// with a key, so that a wrong password shows only in the driver's errors.
+void QuietLibraryLog(sqlite3* db);

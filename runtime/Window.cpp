@@ -21,6 +21,14 @@ Window* Current() {
 
 int waitCursors = 0;
 
+// Faults of the structure are left for WindowOpen to report.
+void StartUserInterface(std::string_view resource, std::string_view structure) {
+  if (backend == nullptr) return;
+  const std::optional<std::string> text = backend->ReadStructure(resource, structure);
+  const StructureParse parse = text ? ParseWindowStructure(*text) : StructureParse{};
+  backend->StartUserInterface(parse.window ? &*parse.window : nullptr);
+}
+
 }  // namespace
 
 void SetWindowBackend(WindowBackend* newBackend) {
@@ -162,6 +170,7 @@ void WindowDefine(Window*& window, std::string_view resource, std::string_view s
                   std::initializer_list<WindowBinding> variables) {
   assert(window == nullptr && "WindowDefine needs a window variable that holds no window");
   window = std::make_unique<Window>(resource, structure, variables).release();
+  StartUserInterface(resource, structure);
 }
 
 void WindowOpen(Window* window) {

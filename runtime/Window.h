@@ -1,12 +1,13 @@
 // Windows defined from window structures, and the calls that a window manager
 // makes on the running thread's current window.
 //
-// WindowDefine only records the names and the variables; WindowOpen finds the
-// structure among the program's resources, creates the window and its
-// controls and binds the variables to them, in control order (a list takes its
-// value, then its rows; an entry its value). The opened window becomes the
-// thread's current window, which the calls below act on; closing it makes the
-// window opened before it current again.
+// WindowDefine records the names and the variables and lets the user
+// interface start, showing nothing; WindowOpen finds the structure among the
+// program's resources, creates the window and its controls and binds the
+// variables to them, in control order (a list takes its value, then its rows;
+// an entry its value). The opened window becomes the thread's current window,
+// which the calls below act on; closing it makes the window opened before it
+// current again.
 //
 // Events come one at a time from WindowNextEvent. Before it hands one out it
 // shows again each control whose variable has changed since it was last shown.

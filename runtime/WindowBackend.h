@@ -96,6 +96,12 @@ class WindowBackend {
   // WindowInput; it may report nothing, and the core then waits again.
   virtual void WaitForInput() = 0;
   virtual void SetWaitCursor(bool on) = 0;
+  // Starts the user interface when a window is defined, ahead of its open, so
+  // that the start runs while the program's other start-up work does; the
+  // window's structure, when it could be read, lets the layer get ready for
+  // that window too, showing nothing. A display that cannot be opened is
+  // reported here as it would be when a window is created.
+  virtual void StartUserInterface(const WindowTemplate* /*window*/) {}
 };
 
 // Installs the layer that makes windows; nullptr removes it. Without one a

@@ -1,8 +1,14 @@
-// The anchor of the start-up and press benchmarks: a bare Qt dialog with the
-// same controls as qel's window, plus one SQLCipher key derivation over the
+// The anchors of the start-up and press benchmarks: a bare Qt dialog with the
+// same controls as qel's window, and one SQLCipher key derivation over the
 // data file named by BENCH_DATA_FILE (password in QEL_OWNER_PASSWORD).
-// It reports through the same probe as qel (BenchProbe.cpp).
+// BENCH_ANCHOR chooses what runs: "dialog" the dialog alone, "derive" the
+// derivation alone, "check" the derivation and the check of every page that
+// qel's first open makes, anything else the dialog with the derivation made
+// after the application's start, one after the other. The dialog reports
+// through the same probe as qel (BenchProbe.cpp); the derivation alone reports
+// "shown 0" when it is done, so that all are timed alike.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,12 +19,14 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
-void DeriveKeyOnce() {
+void DeriveKeyOnce(bool check) {
   const char* file = std::getenv("BENCH_DATA_FILE");
   const char* password = std::getenv("QEL_OWNER_PASSWORD");
   if (file == nullptr || password == nullptr) return;
@@ -27,15 +35,27 @@ void DeriveKeyOnce() {
     const std::string key = "PRAGMA key = '" + std::string(password) + "'";
     sqlite3_exec(db, key.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (check) sqlite3_exec(db, "PRAGMA quick_check(1)", nullptr, nullptr, nullptr);
   }
   sqlite3_close(db);
+}
+
+bool AnchorIs(const char* name) {
+  const char* anchor = std::getenv("BENCH_ANCHOR");
+  return anchor != nullptr && std::strcmp(anchor, name) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (AnchorIs("derive") || AnchorIs("check")) {
+    DeriveKeyOnce(AnchorIs("check"));
+    std::printf("shown 0\n");
+    std::fflush(stdout);
+    _exit(0);
+  }
   QApplication app(argc, argv);
-  DeriveKeyOnce();
+  if (!AnchorIs("dialog")) DeriveKeyOnce(false);
   QDialog dialog;
   dialog.setWindowTitle("Tessaline");
   dialog.setFont(QFont("Arial", 8));

@@ -1,9 +1,9 @@
 // Linked into the benchmark executables only. When the first window of the
-// program has been painted it reports "shown" with the peak memory on
-// standard output; with BENCH_MODE=press it then chooses the first card type,
-// types BENCH_NUMBER, moves to the "Validate" button and presses it, and
-// reports the time from the press to the answer box being shown. Then it ends
-// the process.
+// program has been painted on the screen it reports "shown" with the peak
+// memory on standard output; with BENCH_MODE=press it then chooses the first
+// card type, types BENCH_NUMBER, moves to the "Validate" button and presses
+// it, and reports the time from the press to the answer box being shown. Then
+// it ends the process.
 #include <unistd.h>
 
 #include <QApplication>
@@ -47,7 +47,9 @@ class Probe : public QObject {
         pressing_) {
       Finish("press_ns", timer_.nsecsElapsed());
     }
-    if (event->type() == QEvent::Paint && !shown_ &&
+    // Only a window on the screen counts: qel paints a copy of its window,
+    // never shown, while its key is derived.
+    if (event->type() == QEvent::Paint && !shown_ && widget->isVisible() &&
         qobject_cast<QMessageBox*>(widget) == nullptr) {
       shown_ = true;
       const char* mode = std::getenv("BENCH_MODE");

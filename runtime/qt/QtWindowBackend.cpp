@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <memory>
+#include <vector>
 
 #include "runtime/qt/QtApplication.h"
 #include "runtime/qt/QtEndSignals.h"
@@ -12,6 +15,53 @@ namespace {
 
 // One byte past what the parser takes, so that a larger file is refused there.
 constexpr qint64 kMaxStructureBytes = 64 * 1024 + 1;
+
+class NoInput final : public WindowInput {
+ public:
+  void FocusMoved(int /*control*/, FocusCause /*cause*/) override {}
+  void ButtonPressed(int /*control*/) override {}
+  void RowChosen(int /*control*/, int /*row*/) override {}
+  void CloseRequested() override {}
+  void Activated() override {}
+  void Moved() override {}
+  void Sized() override {}
+};
+
+// Qt pays for much on first use: the style, each font's engine, the glyphs
+// drawn, each kind of widget. A copy of the window, made with all its
+// controls, styled and painted into an image but never shown and at once
+// destroyed, pays for it ahead of the real window.
+void RehearseWindow(const WindowTemplate& window) {
+  NoInput input;
+  QtWindow copy(window, input);
+  std::vector<std::unique_ptr<ControlView>> views;
+  for (size_t i = 0; i < window.controls.size(); ++i) {
+    const ControlRecord& record = window.controls[i];
+    const int number = static_cast<int>(i + 1);
+    switch (record.type) {
+      case CONTROL_STRING:
+        views.push_back(copy.CreateString(record, number));
+        break;
+      case CONTROL_IMAGE:
+        views.push_back(copy.CreateImage(record, number));
+        break;
+      case CONTROL_BUTTON:
+        views.push_back(copy.CreateButton(record, number));
+        break;
+      case CONTROL_ENTRY:
+        views.push_back(copy.CreateEntry(record, number));
+        break;
+      case CONTROL_LIST:
+        views.push_back(copy.CreateList(record, number));
+        break;
+      default:
+        break;
+    }
+  }
+  copy.ensurePolished();
+  QImage image(copy.size(), QImage::Format_ARGB32_Premultiplied);
+  copy.render(&image);
+}
 
 }  // namespace
 
@@ -37,6 +87,11 @@ void QtWindowBackend::WaitForInput() {
   // No Qt event loop runs between waits, so objects that Qt deletes later
   // would otherwise pile up.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void QtWindowBackend::StartUserInterface(const WindowTemplate* window) {
+  EnsureApplication();
+  if (window != nullptr) RehearseWindow(*window);
 }
 
 void QtWindowBackend::SetWaitCursor(bool on) {

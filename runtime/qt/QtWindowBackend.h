@@ -16,4 +16,5 @@ class QtWindowBackend final : public WindowBackend {
                                            WindowInput& input) override;
   void WaitForInput() override;
   void SetWaitCursor(bool on) override;
+  void StartUserInterface(const WindowTemplate* window) override;
 };

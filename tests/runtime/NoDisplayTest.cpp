@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/MessageBox.h"
+#include "runtime/Window.h"
 #include "runtime/qt/QtModules.h"
 
 namespace {
@@ -21,6 +22,16 @@ TEST(NoDisplayTest, AMessageBoxWithoutDisplayHaltsWithExitCode2) {
       {
         WithoutDisplay();
         MessageBoxShow("text", "caption");
+      },
+      ::testing::ExitedWithCode(2), "cannot open the display");
+}
+
+TEST(NoDisplayTest, AWindowDefinitionWithoutDisplayHaltsWithExitCode2) {
+  EXPECT_EXIT(
+      {
+        WithoutDisplay();
+        Window* window = nullptr;
+        WindowDefine(window, "no$such", "WINDOW", {});
       },
       ::testing::ExitedWithCode(2), "cannot open the display");
 }

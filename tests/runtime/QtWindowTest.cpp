@@ -417,4 +417,25 @@ TEST_F(QtWindowTest, WaitCursorCoversTheProgram) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The toolkit starts when the window is defined, in a process that has shown
+// nothing yet, and the definition leaves no widget behind.
+TEST(QtStartTest, DefiningAWindowStartsTheToolkitAndShowsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        for (const ModuleInitializer& module : QtRuntimeModules()) module.step(INIT_START);
+        Text<20> value;
+        Text<20> number;
+        Row buffer{};
+        Queue<Row> rows{&buffer};
+        Window* window = nullptr;
+        const bool before = QCoreApplication::instance() == nullptr;
+        WindowDefine(window, "test$qt", "QTWIN", {&value, &rows, &number});
+        const bool started = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+        std::_Exit(before && started && QApplication::topLevelWidgets().isEmpty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
