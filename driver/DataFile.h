@@ -2,8 +2,9 @@
 //
 // A data file is opened once per process and keyed once: every instance of
 // every table in it uses that connection, and the connection is kept after the
-// last instance has gone, so the owner password's key is derived at most once
-// per data file and process. The sharing lock (flock on a descriptor of the data
+// last instance has gone, so the owner password's key is derived once per data
+// file and process (twice where an attempt to open it ahead was thrown away,
+// driver/OpenAhead.h). The sharing lock (flock on a descriptor of the data
 // file, never closed while SQLCipher might hold its own locks) is held only while
 // instances use the file. A file that another name now refers to, or a
 // different password, gets a fresh connection.

@@ -15,8 +15,9 @@
 // opens share it. The owner password comes from the declaration's environment
 // setting at each open; it must be exactly 8 bytes (8 ASCII characters; in
 // UTF-8 a character outside ASCII takes 2 to 4). The key is derived
-// from it once per data file and process: the driver keeps one connection per
-// data file, shared by every instance and kept after the last close.
+// from it once per data file and process (twice where an opening ahead was
+// thrown away): the driver keeps one connection per data file, shared by every
+// instance and kept after the last close.
 #pragma once
 
 #include <cstdint>
