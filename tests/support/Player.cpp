@@ -45,7 +45,27 @@ QWidget* KeyTarget() {
   return focus != nullptr ? focus : QApplication::activeWindow();
 }
 
+// The offscreen platform has no window manager: after a dropped list it can
+// take the activation from the program's window late, after the list's own
+// step has seen it back, and leave no window active. As a window manager
+// would, an input step gives it back to the program's visible window.
+void GiveActivationBack() {
+  if (QApplication::activeWindow() != nullptr || QApplication::activePopupWidget() != nullptr ||
+      QApplication::activeModalWidget() != nullptr) {
+    return;
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    const Qt::WindowType type = top->windowType();
+    if (top->isVisible() && (type == Qt::Window || type == Qt::Dialog) &&
+        qobject_cast<QMessageBox*>(top) == nullptr) {
+      top->activateWindow();
+      return;
+    }
+  }
+}
+
 bool ReadyForInput() {
+  GiveActivationBack();
   return QApplication::activeModalWidget() == nullptr &&
          QApplication::activePopupWidget() == nullptr && ProgramWindow() != nullptr;
 }
